@@ -1,0 +1,2 @@
+#include "platform/engine/Log.h"
+int main() { rr::Log::Info("Rotten Road"); return 0; }
