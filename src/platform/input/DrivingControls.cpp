@@ -1,0 +1,70 @@
+#include "platform/input/DrivingControls.h"
+
+#include <algorithm>
+
+namespace rr {
+namespace {
+
+const TouchButtonLayout& Layout(const TouchDrivingConfig& config, TouchDrivingButton button) {
+  switch (button) {
+    case TouchDrivingButton::SteerLeft: return config.steerLeft;
+    case TouchDrivingButton::SteerRight: return config.steerRight;
+    case TouchDrivingButton::Brake: return config.brake;
+    default: return config.throttle;
+  }
+}
+
+float AxisIfSet(const Input& input, const char* name) {
+  return input.HasInput(name) ? input.GetAxis(name) : 0.0f;
+}
+
+}  // namespace
+
+DrivingControls& DrivingControls::Main() {
+  static DrivingControls controls;
+  return controls;
+}
+
+ScreenRect DrivingControls::TouchButtonRect(const Input& input, TouchDrivingButton button) const {
+  const TouchDrivingConfig& config = input.Config().touchDriving;
+  const TouchButtonLayout& layout = Layout(config, button);
+  const glm::vec2 screen(input.ScreenSize());
+  const float scale = screen.y / config.referenceHeight;
+  ScreenRect rect;
+  rect.min = layout.anchor * screen + layout.offset * scale;
+  rect.max = rect.min + layout.size * scale;
+  return rect;
+}
+
+bool DrivingControls::TouchButtonHeld(const Input& input, TouchDrivingButton button) const {
+  const ScreenRect rect = TouchButtonRect(input, button);
+  for (const Touch& touch : input.Touches())
+    if (touch.phase != TouchPhase::Ended && rect.Contains(touch.position)) return touchShown_;
+  return touchShown_ && input.GetKey(KeyCode::Mouse0) && rect.Contains(input.MousePosition());
+}
+
+DrivingInput DrivingControls::Read(const Input& input) const {
+  if (!touchShown_ && !input.Touches().empty()) {
+    // A phone shows its buttons from the first touch on, whatever the command line said.
+    touchShown_ = true;
+  }
+  DrivingInput d;
+  const float vertical = AxisIfSet(input, "Vertical");
+  d.steer = AxisIfSet(input, "Horizontal");
+  d.throttle = std::max({vertical, AxisIfSet(input, "Throttle"), 0.0f});
+  d.brake = std::max({-vertical, AxisIfSet(input, "Brake"), 0.0f});
+  d.handbrake = input.HasInput("Handbrake") && input.GetButton("Handbrake");
+  const float touchSteer = (TouchButtonHeld(input, TouchDrivingButton::SteerRight) ? 1.0f : 0.0f) -
+                           (TouchButtonHeld(input, TouchDrivingButton::SteerLeft) ? 1.0f : 0.0f);
+  if (touchSteer != 0.0f) d.steer = touchSteer;
+  if (TouchButtonHeld(input, TouchDrivingButton::Throttle)) d.throttle = 1.0f;
+  if (TouchButtonHeld(input, TouchDrivingButton::Brake)) d.brake = 1.0f;
+  d.steer = std::clamp(d.steer, -1.0f, 1.0f);
+  d.throttle = std::clamp(d.throttle, 0.0f, 1.0f);
+  d.brake = std::clamp(d.brake, 0.0f, 1.0f);
+  return d;
+}
+
+DrivingInput ReadDrivingInput() { return DrivingControls::Main().Read(Input::Main()); }
+
+}  // namespace rr

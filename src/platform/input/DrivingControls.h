@@ -1,0 +1,56 @@
+#pragma once
+// The player's driving input for the vehicle package: keyboard (arrows and WASD, space for the
+// handbrake), game controller and the on-screen touch buttons, combined. The keys and controller
+// axes come from the named inputs "Horizontal" (steer), "Vertical" (up: throttle, down: brake),
+// "Throttle", "Brake" (controller triggers) and "Handbrake" of content/input/axes.json.
+#include "platform/input/Input.h"
+
+#include <glm/glm.hpp>
+
+namespace rr {
+
+/// What the driver asks of the vehicle this frame.
+struct DrivingInput {
+  float steer = 0.0f;      ///< -1 full left to 1 full right
+  float throttle = 0.0f;   ///< 0 to 1
+  float brake = 0.0f;      ///< 0 to 1 (the vehicle reverses on it when stopped)
+  bool handbrake = false;  ///< held
+};
+
+/// The on-screen driving buttons.
+enum class TouchDrivingButton { SteerLeft, SteerRight, Brake, Throttle, Count };
+
+/// A screen rectangle in pixels from the top-left.
+struct ScreenRect {
+  glm::vec2 min{0.0f};  ///< top-left
+  glm::vec2 max{0.0f};  ///< bottom-right
+  /// True if the point is inside (edges included).
+  bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+};
+
+/// Combines every driving input; the touch buttons count only while they are shown.
+class DrivingControls {
+ public:
+  /// The game's driving controls.
+  static DrivingControls& Main();
+
+  /// Shows the touch buttons (touch screens, or `--touch`); a first touch shows them as well.
+  void SetTouchShown(bool shown) { touchShown_ = shown; }
+  /// True while the touch buttons are shown.
+  bool TouchShown() const { return touchShown_; }
+
+  /// This frame's driving input.
+  DrivingInput Read(const Input& input) const;
+  /// Where a touch button is on the current screen (layout from the input configuration).
+  ScreenRect TouchButtonRect(const Input& input, TouchDrivingButton button) const;
+  /// True while a finger (or, with the buttons shown, the left mouse button) holds the button.
+  bool TouchButtonHeld(const Input& input, TouchDrivingButton button) const;
+
+ private:
+  mutable bool touchShown_ = false;  // a first touch shows the buttons, even from a query
+};
+
+/// The driving input of the game's window: DrivingControls::Main().Read(Input::Main()).
+DrivingInput ReadDrivingInput();
+
+}  // namespace rr

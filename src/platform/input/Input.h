@@ -1,0 +1,160 @@
+#pragma once
+// The player's input: keys, mouse, touches and game controllers by the game's key codes, and the
+// named inputs of content/input/axes.json.
+//
+// Each frame, in this order: BeginFrame() (last frame's went-down and went-up flags, mouse
+// movement and ended touches are cleared), then every window event through ProcessSdlEvent (or
+// injected input in headless runs and tests), then Update(frameTime) (smooths the named axes).
+// Queries between Update and the next BeginFrame describe this frame.
+#include "platform/input/InputConfig.h"
+#include "platform/input/KeyCode.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <bitset>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+union SDL_Event;
+
+namespace rr {
+
+/// Where a touch is in its life; an ended touch is listed for the frame it ended in.
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+/// One finger on the screen.
+struct Touch {
+  int id = 0;                  ///< stays the same while the finger is down
+  glm::vec2 position{0.0f};    ///< screen pixels from the top-left
+  glm::vec2 delta{0.0f};       ///< movement this frame, pixels
+  TouchPhase phase = TouchPhase::Began;  ///< this frame's phase
+  bool beganThisFrame = false; ///< true in its first frame, also when it ended in that frame
+};
+
+/// Keys, mouse, touches and game controllers.
+class Input {
+ public:
+  /// The input of the game's window (and of headless runs).
+  static Input& Main();
+
+  // --- the frame -------------------------------------------------------------------------------
+  /// Starts a frame: clears last frame's went-down/went-up flags, mouse movement and ended touches.
+  void BeginFrame();
+  /// Takes one SDL event (keys, mouse, touch, game controllers); others are ignored.
+  void ProcessSdlEvent(const SDL_Event& event);
+  /// After the frame's events: advances the smoothed named axes by the frame time in seconds.
+  void Update(float frameTime);
+  /// Forgets every held key, touch and axis (focus lost, tests).
+  void Reset();
+
+  // --- configuration ---------------------------------------------------------------------------
+  /// Loads content/input/axes.json (or another file); on failure one error line is written and
+  /// the previous configuration stays.
+  bool LoadConfig(const std::string& path);
+  /// Replaces the configuration.
+  void SetConfig(InputConfig config);
+  /// The configuration in use.
+  const InputConfig& Config() const { return config_; }
+  /// Window size in pixels; touches arrive as fractions of it.
+  void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
+  /// Window size in pixels.
+  glm::ivec2 ScreenSize() const { return screenSize_; }
+
+  // --- keys, mouse buttons and joystick buttons by code -----------------------------------------
+  /// True while the key is held.
+  bool GetKey(int code) const;
+  /// True in the frame the key went down.
+  bool GetKeyDown(int code) const;
+  /// True in the frame the key went up.
+  bool GetKeyUp(int code) const;
+  /// True while the key is held.
+  bool GetKey(KeyCode code) const { return GetKey(ToInt(code)); }
+  /// True in the frame the key went down.
+  bool GetKeyDown(KeyCode code) const { return GetKeyDown(ToInt(code)); }
+  /// True in the frame the key went up.
+  bool GetKeyUp(KeyCode code) const { return GetKeyUp(ToInt(code)); }
+  /// True if any key went down this frame.
+  bool AnyKeyDown() const { return down_.any(); }
+
+  // --- named inputs ----------------------------------------------------------------------------
+  /// True while a key of the named input is held (an unknown name logs once how to add it).
+  bool GetButton(std::string_view name) const;
+  /// True in the frame a key of the named input went down.
+  bool GetButtonDown(std::string_view name) const;
+  /// True in the frame a key of the named input went up.
+  bool GetButtonUp(std::string_view name) const;
+  /// The named axis, -1 to 1 for keys and sticks, smoothed by its sensitivity and gravity.
+  float GetAxis(std::string_view name) const;
+  /// The named axis without smoothing.
+  float GetAxisRaw(std::string_view name) const;
+  /// True if the configuration has an input of this name.
+  bool HasInput(std::string_view name) const;
+
+  // --- pointer, touches, controllers -----------------------------------------------------------
+  /// Mouse position, pixels from the window's top-left.
+  glm::vec2 MousePosition() const { return mousePosition_; }
+  /// Mouse movement this frame, pixels (y down, as on screen).
+  glm::vec2 MouseDelta() const { return mouseDelta_; }
+  /// Wheel steps this frame (up positive).
+  float MouseWheel() const { return mouseWheel_; }
+  /// True once a real mouse (not a touch) has moved or pressed.
+  bool MousePresent() const { return mousePresent_; }
+  /// This frame's touches.
+  const std::vector<Touch>& Touches() const { return touches_; }
+  /// A controller axis: joystick 1 to 8, or 0 for the one pushed furthest.
+  float GamepadAxisValue(GamepadAxis axis, int joystick = 0) const;
+
+  // --- injection (headless runs, play scripts, tests) ------------------------------------------
+  /// Presses a key, mouse button or joystick button by code.
+  void PressKey(int code);
+  /// Releases it.
+  void ReleaseKey(int code);
+  /// Presses a named key.
+  void PressKey(KeyCode code) { PressKey(ToInt(code)); }
+  /// Releases a named key.
+  void ReleaseKey(KeyCode code) { ReleaseKey(ToInt(code)); }
+  /// Sets a controller axis of joystick 1 to 8 (sticks: right and up positive).
+  void SetGamepadAxis(GamepadAxis axis, float value, int joystick = 1);
+  /// Moves the mouse to a window position; the movement adds to this frame's mouse delta.
+  void MovePointer(glm::vec2 position);
+  /// Adds wheel steps.
+  void ScrollWheel(float steps) { mouseWheel_ += steps; }
+  /// A finger touches the screen.
+  void TouchDown(int id, glm::vec2 position);
+  /// A finger moves.
+  void TouchMove(int id, glm::vec2 position);
+  /// A finger lifts.
+  void TouchUp(int id);
+  /// A touch that begins now and ends at the next BeginFrame (a quick tap for the UI).
+  void Tap(glm::vec2 position);
+
+ private:
+  struct AxisState {
+    float value = 0.0f;
+  };
+  const NamedInputConfig* Find(std::string_view name) const;
+  float RawValue(const NamedInputConfig& input) const;
+  float KeyTarget(const NamedInputConfig& input) const;
+  int JoystickSlot(int instanceId);
+
+  InputConfig config_;
+  std::bitset<kMaxKeyCode + 1> held_, down_, up_;
+  glm::vec2 mousePosition_{0.0f}, mouseDelta_{0.0f};
+  float mouseWheel_ = 0.0f;
+  bool mousePresent_ = false;
+  std::vector<Touch> touches_;
+  std::vector<int> tapsToEnd_;
+  int nextTapId_ = 1 << 20;
+  std::array<std::array<float, static_cast<int>(GamepadAxis::Count)>, kJoysticks> gamepadAxes_{};
+  std::array<int, kJoysticks> joystickIds_{-1, -1, -1, -1, -1, -1, -1, -1};
+  std::array<void*, kJoysticks> controllers_{};  // opened SDL game controllers, by slot
+  std::map<std::string, AxisState, std::less<>> axes_;
+  mutable std::set<std::string, std::less<>> reportedUnknown_;
+  glm::ivec2 screenSize_{1280, 720};
+};
+
+}  // namespace rr
