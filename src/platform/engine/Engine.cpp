@@ -1,0 +1,456 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/TypeInfo.h"
+
+namespace rr {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine() {
+  if (current) {
+    std::fprintf(stderr, "Only one Engine may exist at a time: destroy the old one before making another.\n");
+    std::abort();
+  }
+  current = this;
+  keptScene = std::make_unique<Scene>();
+  keptScene->name = "KeptAcrossLoads";
+  keptScene->kept = true;
+}
+
+Engine::~Engine() {
+  // Close everything with hooks while the systems still exist, then drop the systems.
+  for (auto& s : scenes)
+    for (auto& r : std::vector<std::shared_ptr<Node>>(s->roots)) TearDown(*r);
+  for (auto& r : std::vector<std::shared_ptr<Node>>(keptScene->roots)) TearDown(*r);
+  PurgeRoutines();
+  scenes.clear();
+  keptScene.reset();
+  frameList.clear();
+  pendingFrameList.clear();
+  firstFrameQueue.clear();
+  systems.clear();
+  current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!current) {
+    std::fprintf(stderr, "No Engine exists: make an rr::Engine (the app or the test fixture does) before using nodes.\n");
+    std::abort();
+  }
+  return *current;
+}
+
+bool Engine::Exists() { return current != nullptr; }
+
+Scene& Engine::OpenScene(const std::string& name, int buildIndex) {
+  auto s = std::make_unique<Scene>();
+  s->name = name;
+  s->buildIndex = buildIndex;
+  Scene& ref = *s;
+  scenes.push_back(std::move(s));
+  if (!activeScene) activeScene = &ref;
+  return ref;
+}
+
+void Engine::CloseScene(Scene& scene) {
+  assert(!scene.kept && "the kept scene closes only with the engine");
+  for (auto& r : std::vector<std::shared_ptr<Node>>(scene.roots)) TearDown(*r);
+  scene.roots.clear();
+  MergePending();
+  std::erase_if(frameList, [](Component* c) { return !c->inFrameList; });
+  std::erase_if(firstFrameQueue, [](Component* c) { return !c->inFrameList; });
+  if (activeScene == &scene) activeScene = nullptr;
+  std::erase_if(scenes, [&](auto& p) { return p.get() == &scene; });
+  if (!activeScene && !scenes.empty()) activeScene = scenes.front().get();
+}
+
+void Engine::CloseAllScenes() {
+  while (!scenes.empty()) CloseScene(*scenes.front());
+}
+
+std::vector<Scene*> Engine::Scenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes) out.push_back(s.get());
+  return out;
+}
+
+void Engine::SetActiveScene(Scene& scene) { activeScene = &scene; }
+
+void Engine::KeepAcrossLoads(Node& node) {
+  if (node.Parent()) {
+    Log::Error("KeepAcrossLoads works on root nodes only: '" + node.Name() + "' has a parent; keep its root instead.");
+    return;
+  }
+  if (node.scene == keptScene.get()) return;
+  auto self = std::static_pointer_cast<Node>(node.shared_from_this());
+  if (node.scene) std::erase(node.scene->roots, self);
+  keptScene->roots.push_back(self);
+  node.SetSceneRecursive(keptScene.get());
+}
+
+Node& Engine::AddToScene(std::shared_ptr<Node> node, Scene* scene) {
+  if (!scene) scene = activeScene;
+  if (!scene) scene = &OpenScene("Untitled");
+  assert(!node->parent && !node->scene && "AddToScene takes a detached root node");
+  Node& ref = *node;
+  scene->roots.push_back(std::move(node));
+  ref.SetSceneRecursive(scene);
+  ref.RefreshActive(true);
+  return ref;
+}
+
+Node& Engine::CreateNode(const std::string& name, Node* parent) {
+  auto n = Node::Make(name);
+  if (parent) {
+    Node& ref = *n;
+    n->SetParent(parent, false);
+    return ref;
+  }
+  return AddToScene(std::move(n));
+}
+
+std::shared_ptr<Node> Engine::Clone(const Node& source) {
+  CloneMap map;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  std::function<std::shared_ptr<Node>(const Node&)> copyTree = [&](const Node& src) {
+    auto n = Node::Make(src.name);
+    n->tag = src.tag;
+    n->layer = src.layer;
+    n->activeSelf = src.activeSelf;
+    n->localPosition = src.localPosition;
+    n->localRotation = src.localRotation;
+    n->localScale = src.localScale;
+    map[&src] = n.get();
+    for (auto& c : src.components) {
+      if (c->destroying) continue;
+      const TypeInfo* t = c->Type();
+      if (!t || !t->create) {
+        Log::Error("Cannot copy a component of node '" + src.name +
+                   "': its class is not registered; give it RR_TYPE in its header and RR_REGISTER in its source.");
+        continue;
+      }
+      auto copy = std::static_pointer_cast<Component>(t->create());
+      copy->enabled = c->enabled;
+      copy->node = n.get();
+      n->components.push_back(copy);
+      map[c.get()] = copy.get();
+      pairs.emplace_back(c.get(), copy.get());
+    }
+    for (auto& ch : src.children) {
+      if (ch->destroying) continue;
+      auto k = copyTree(*ch);
+      k->parent = n.get();
+      n->children.push_back(k);
+    }
+    return n;
+  };
+  auto root = copyTree(source);
+  for (auto& [src, dst] : pairs) {
+    const TypeInfo* t = src->Type();
+    void* s = t->fromObject(const_cast<Component*>(src));
+    void* d = t->fromObject(dst);
+    for (auto& f : t->fields) f.copy(s, d, map);
+  }
+  return root;
+}
+
+Node& Engine::Instantiate(const Node& source, std::optional<Pose> pose, Node* parent) {
+  auto copy = Clone(source);
+  Node& ref = *copy;
+  Scene* scene = parent ? parent->scene : activeScene;
+  if (!scene && !parent) scene = &OpenScene("Untitled");
+  // Link in without hooks, place it, then bring it alive: Created hooks see the final pose.
+  ref.parent = parent;
+  if (parent) {
+    parent->children.push_back(copy);
+  } else {
+    scene->roots.push_back(copy);
+  }
+  if (pose) ref.SetPose(pose->position, pose->rotation);
+  ref.SetSceneRecursive(scene);
+  ref.RefreshActive(parent ? parent->activeInHierarchy : scene != nullptr);
+  return ref;
+}
+
+void Engine::Destroy(Node& node, float delaySeconds) {
+  if (!node.scene) {
+    Log::Error("Destroy of '" + node.name + "': the node is not in a scene (a template?); templates stay loaded.");
+    return;
+  }
+  pendingDestroy.push_back({node.weak_from_this(), clock.ticks + SecondsToTicks(std::max(0.0f, delaySeconds))});
+}
+
+void Engine::Destroy(Component& component, float delaySeconds) {
+  pendingDestroy.push_back({component.weak_from_this(), clock.ticks + SecondsToTicks(std::max(0.0f, delaySeconds))});
+}
+
+void Engine::ComponentAttached(Component&) {}
+
+void Engine::ComponentCreated(Component& c) {
+  c.creationOrder = nextCreationOrder++;
+  c.inFrameList = true;
+  if (inPass) {
+    pendingFrameList.push_back(&c);
+  } else {
+    frameList.push_back(&c);
+  }
+  firstFrameQueue.push_back(&c);
+}
+
+void Engine::MergePending() {
+  if (pendingFrameList.empty()) return;
+  for (Component* c : pendingFrameList)
+    if (c->inFrameList) frameList.push_back(c);
+  pendingFrameList.clear();
+}
+
+void Engine::PostNotification(std::function<void()> n) { notifications.push_back(std::move(n)); }
+
+void Engine::RunFrame(float realSeconds) {
+  // 0. Clocks.
+  float unscaled = std::clamp(realSeconds, 0.0f, clock.maximumDelta);
+  clock.unscaledDelta = unscaled;
+  clock.delta = unscaled * clock.scale;
+  clock.unscaledNow += unscaled;
+  clock.now += clock.delta;
+  clock.ticks = SecondsToTicks(clock.now);
+  ++clock.frame;
+  for (auto& s : systems) s->BeginFrame();
+  // 1. Input.
+  for (auto& s : systems) s->PollInput();
+  // 2. Notifications.
+  for (auto& s : systems) s->DeliverNotifications();
+  auto posted = std::move(notifications);
+  notifications.clear();
+  for (auto& n : posted) n();
+  MergePending();
+  // 3. First frames.
+  RunFirstFrames();
+  // 4. Physics.
+  RunPhysics();
+  // 5. Per-frame hooks.
+  RunEveryFrame();
+  // 6. Routines.
+  ResumeRoutines();
+  // 7. Destruction.
+  RunDestruction();
+  // 8. Render.
+  for (auto& s : systems) s->Render();
+}
+
+void Engine::RunFirstFrames() {
+  inPass = true;
+  auto queue = std::move(firstFrameQueue);
+  firstFrameQueue.clear();
+  std::vector<Component*> waiting;
+  for (Component* c : queue) {
+    if (!c->inFrameList || c->firstFrameDone) continue;
+    if (!c->IsActiveAndEnabled()) {
+      waiting.push_back(c);  // its first frame comes once it is enabled
+      continue;
+    }
+    c->firstFrameDone = true;
+    c->FirstFrame();
+  }
+  inPass = false;
+  waiting.insert(waiting.end(), firstFrameQueue.begin(), firstFrameQueue.end());
+  firstFrameQueue = std::move(waiting);
+  MergePending();
+}
+
+void Engine::RunPhysics() {
+  clock.physicsAccumulator += clock.delta;
+  int steps = 0;
+  while (clock.physicsAccumulator >= clock.fixedStep - 1e-9 && steps < kMaxPhysicsStepsPerFrame) {
+    clock.physicsAccumulator -= clock.fixedStep;
+    ++steps;
+    inPass = true;
+    size_t n = frameList.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = frameList[i];
+      if (c->firstFrameDone && c->inFrameList && c->IsActiveAndEnabled()) c->PhysicsStep();
+    }
+    inPass = false;
+    MergePending();
+    for (auto& s : systems) s->StepPhysics(clock.fixedStep);
+    MergePending();
+  }
+  if (steps == kMaxPhysicsStepsPerFrame && clock.physicsAccumulator >= clock.fixedStep)
+    clock.physicsAccumulator = std::fmod(clock.physicsAccumulator, static_cast<double>(clock.fixedStep));
+}
+
+void Engine::RunEveryFrame() {
+  inPass = true;
+  size_t n = frameList.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = frameList[i];
+    if (c->firstFrameDone && c->inFrameList && c->IsActiveAndEnabled()) c->EveryFrame();
+  }
+  inPass = false;
+  MergePending();
+}
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+  auto h = routine.Release();
+  if (!h) return {};
+  if (!owner.node || !owner.node->ActiveInHierarchy() || owner.destroying) {
+    Log::Error("StartRoutine on a component whose node is inactive: activate the node first.");
+    h.destroy();
+    return {};
+  }
+  RoutineEntry e{nextRoutineId++, &owner, h};
+  routines.push_back(e);
+  ResumeEntry(routines.size() - 1);
+  return {e.id};
+}
+
+void Engine::ResumeEntry(size_t index) {
+  routines[index].running = true;
+  auto h = routines[index].handle;
+  std::uint64_t id = routines[index].id;
+  h.resume();
+  // The vector may have grown while it ran; find the entry again.
+  for (auto& r : routines)
+    if (r.id == id) {
+      r.running = false;
+      if (h.done()) r.stopped = true;
+      break;
+    }
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+  for (auto& r : routines)
+    if (r.id == handle.id) r.stopped = true;
+  PurgeRoutines();
+}
+
+void Engine::StopRoutines(const Component& owner) {
+  bool any = false;
+  for (auto& r : routines)
+    if (r.owner == &owner) {
+      r.stopped = true;
+      any = true;
+    }
+  if (any) PurgeRoutines();
+}
+
+void Engine::PurgeRoutines() {
+  // A routine that is running stops itself: it is destroyed once it suspends.
+  std::vector<std::coroutine_handle<Routine::promise_type>> dead;
+  std::erase_if(routines, [&](RoutineEntry& r) {
+    if (r.stopped && !r.running) {
+      dead.push_back(r.handle);
+      return true;
+    }
+    return false;
+  });
+  for (auto h : dead) h.destroy();
+}
+
+void Engine::ResumeRoutines() {
+  size_t n = routines.size();
+  std::vector<std::uint64_t> due;
+  for (size_t i = 0; i < n; ++i) {
+    auto& r = routines[i];
+    auto& p = r.handle.promise();
+    if (!r.stopped && !r.running && clock.frame > p.wakeFrame && clock.ticks >= p.wakeTick) due.push_back(r.id);
+  }
+  inPass = true;
+  for (auto id : due) {
+    for (size_t i = 0; i < routines.size(); ++i)
+      if (routines[i].id == id) {
+        if (!routines[i].stopped) ResumeEntry(i);
+        break;
+      }
+  }
+  inPass = false;
+  PurgeRoutines();
+  MergePending();
+}
+
+void Engine::RunDestruction() {
+  // Destroyed hooks may ask for more destruction; carry that out too, a bounded number of rounds.
+  for (int round = 0; round < 16; ++round) {
+    std::vector<std::shared_ptr<Object>> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : pendingDestroy) {
+      if (p.dueTick <= clock.ticks) {
+        if (auto o = p.target.lock()) due.push_back(o);
+      } else if (!p.target.expired()) {
+        later.push_back(p);
+      }
+    }
+    pendingDestroy = std::move(later);
+    if (due.empty()) break;
+    for (auto& o : due) {
+      if (auto* n = dynamic_cast<Node*>(o.get())) {
+        if (!n->destroying && n->scene) RemoveNodeNow(*n);
+      } else if (auto* c = dynamic_cast<Component*>(o.get())) {
+        if (!c->destroying) RemoveComponentNow(*c);
+      }
+    }
+  }
+  MergePending();
+  std::erase_if(frameList, [](Component* c) { return !c->inFrameList; });
+  std::erase_if(firstFrameQueue, [](Component* c) { return !c->inFrameList; });
+}
+
+void Engine::TearDown(Node& node) {
+  // Disabled hooks first (the subtree goes inactive), then Destroyed hooks, children first.
+  node.destroying = true;
+  node.RefreshActive(false);
+  std::function<void(Node&)> destroyHooks = [&](Node& n) {
+    n.destroying = true;
+    for (auto& ch : std::vector<std::shared_ptr<Node>>(n.children)) destroyHooks(*ch);
+    for (auto& c : std::vector<std::shared_ptr<Component>>(n.components)) {
+      if (c->destroying) continue;
+      StopRoutines(*c);
+      c->destroying = true;
+      if (c->created) c->Destroyed();
+      c->inFrameList = false;
+    }
+  };
+  destroyHooks(node);
+}
+
+void Engine::RemoveNodeNow(Node& node) {
+  auto keep = std::static_pointer_cast<Node>(node.shared_from_this());
+  TearDown(node);
+  std::erase_if(frameList, [](Component* c) { return !c->inFrameList; });
+  std::erase_if(pendingFrameList, [](Component* c) { return !c->inFrameList; });
+  std::erase_if(firstFrameQueue, [](Component* c) { return !c->inFrameList; });
+  if (node.parent) {
+    std::erase(node.parent->children, keep);
+    node.parent = nullptr;
+  } else if (node.scene) {
+    std::erase(node.scene->roots, keep);
+  }
+  node.SetSceneRecursive(nullptr);
+}
+
+void Engine::RemoveComponentNow(Component& c) {
+  auto keep = std::static_pointer_cast<Component>(c.shared_from_this());
+  if (c.live) {
+    c.live = false;
+    c.Disabled();
+  }
+  StopRoutines(c);
+  c.destroying = true;
+  if (c.created) c.Destroyed();
+  c.inFrameList = false;
+  std::erase_if(frameList, [](Component* x) { return !x->inFrameList; });
+  std::erase_if(pendingFrameList, [](Component* x) { return !x->inFrameList; });
+  std::erase_if(firstFrameQueue, [](Component* x) { return !x->inFrameList; });
+  if (c.node) std::erase(c.node->components, keep);
+}
+
+}  // namespace rr

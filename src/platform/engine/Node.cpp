@@ -1,0 +1,297 @@
+#include "platform/engine/Node.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cassert>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/TypeInfo.h"
+
+namespace rr {
+namespace {
+
+float Wrap360(float degrees) {
+  float d = std::fmod(degrees, 360.0f);
+  if (d < 0.0f) d += 360.0f;
+  // Rounding can turn -0.00001 into 360 exactly.
+  if (d >= 360.0f) d -= 360.0f;
+  return d;
+}
+
+}  // namespace
+
+glm::quat QuatFromEuler(const glm::vec3& e) {
+  glm::vec3 r = glm::radians(e);
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 EulerFromQuat(const glm::quat& q) {
+  glm::mat3 m = glm::mat3_cast(glm::normalize(q));  // m[column][row]
+  float sx = -m[2][1];
+  sx = glm::clamp(sx, -1.0f, 1.0f);
+  float x = std::asin(sx);
+  float y, z;
+  if (std::abs(sx) < 0.9999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0.0f;
+  }
+  return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+std::shared_ptr<Node> Node::Make(const std::string& name) { return std::shared_ptr<Node>(new Node(name)); }
+
+Node::Node(const std::string& n) : name(n) {}
+Node::~Node() = default;
+
+void Node::SetLayer(int l) {
+  assert(l >= 0 && l < 32 && "layers are 0..31; map a layer name with the physics layer table first");
+  layer = l;
+}
+
+void Node::SetActive(bool on) {
+  if (activeSelf == on) return;
+  activeSelf = on;
+  bool parentActive = parent ? parent->activeInHierarchy : (scene != nullptr);
+  RefreshActive(parentActive);
+}
+
+void Node::RefreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf && scene != nullptr && !destroying;
+  if (now == activeInHierarchy) return;
+  activeInHierarchy = now;
+  // Hooks may add components or children; work on snapshots.
+  auto comps = components;
+  if (now) {
+    for (auto& c : comps) {
+      if (c->node != this || c->destroying) continue;
+      if (!c->created) {
+        c->created = true;
+        Engine::Current().ComponentCreated(*c);
+        c->Created();
+      }
+      if (c->enabled && !c->live && activeInHierarchy) {
+        c->live = true;
+        c->Enabled();
+      }
+    }
+  } else {
+    for (auto& c : comps) {
+      if (c->live) {
+        c->live = false;
+        c->Disabled();
+      }
+      if (Engine::Exists()) Engine::Current().StopRoutines(*c);
+    }
+  }
+  auto kids = children;
+  for (auto& ch : kids)
+    if (ch->parent == this) ch->RefreshActive(activeInHierarchy);
+}
+
+void Node::SetSceneRecursive(Scene* s) {
+  scene = s;
+  for (auto& ch : children) ch->SetSceneRecursive(s);
+}
+
+Node& Node::Root() {
+  Node* n = this;
+  while (n->parent) n = n->parent;
+  return *n;
+}
+
+void Node::SetParent(Node* newParent, bool keepWorldPose) {
+  if (newParent == parent) return;
+  assert(!(newParent && newParent->IsDescendantOf(*this)) && "a node cannot become a child of its own descendant");
+  glm::vec3 worldPos = Position();
+  glm::quat worldRot = Rotation();
+  std::shared_ptr<Node> self = std::static_pointer_cast<Node>(shared_from_this());
+  if (parent) {
+    std::erase(parent->children, self);
+  } else if (scene) {
+    std::erase(scene->roots, self);
+  }
+  parent = newParent;
+  Scene* newScene = newParent ? newParent->scene : scene;
+  if (newParent) {
+    newParent->children.push_back(self);
+  } else if (newScene) {
+    newScene->roots.push_back(self);
+  }
+  SetSceneRecursive(newScene);
+  if (keepWorldPose) SetPose(worldPos, worldRot);
+  TouchTransform();
+  RefreshActive(newParent ? newParent->activeInHierarchy : newScene != nullptr);
+}
+
+Node* Node::Find(const std::string& path) const {
+  const Node* n = this;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!part.empty() && part != ".") {
+      const Node* next = nullptr;
+      if (part == "..") {
+        next = n->parent;
+      } else {
+        for (auto& ch : n->children)
+          if (ch->name == part) {
+            next = ch.get();
+            break;
+          }
+      }
+      if (!next) return nullptr;
+      n = next;
+    }
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Node*>(n);
+}
+
+std::string Node::Path() const {
+  return parent ? parent->Path() + "/" + name : name;
+}
+
+bool Node::IsDescendantOf(const Node& other) const {
+  for (const Node* n = this; n; n = n->parent)
+    if (n == &other) return true;
+  return false;
+}
+
+void Node::TouchTransform() { ++transformVersion; }
+
+void Node::SetLocalPosition(const glm::vec3& p) {
+  localPosition = p;
+  TouchTransform();
+}
+void Node::SetLocalRotation(const glm::quat& q) {
+  localRotation = glm::normalize(q);
+  TouchTransform();
+}
+glm::vec3 Node::LocalEulerAngles() const { return EulerFromQuat(localRotation); }
+void Node::SetLocalEulerAngles(const glm::vec3& e) { SetLocalRotation(QuatFromEuler(e)); }
+void Node::SetLocalScale(const glm::vec3& s) {
+  localScale = s;
+  TouchTransform();
+}
+
+glm::mat4 Node::LocalToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                    glm::scale(glm::mat4(1.0f), localScale);
+  return parent ? parent->LocalToWorld() * local : local;
+}
+
+glm::vec3 Node::Position() const {
+  return parent ? glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f)) : localPosition;
+}
+
+void Node::SetPosition(const glm::vec3& p) {
+  localPosition = parent ? glm::vec3(glm::inverse(parent->LocalToWorld()) * glm::vec4(p, 1.0f)) : p;
+  TouchTransform();
+}
+
+glm::quat Node::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+
+void Node::SetRotation(const glm::quat& q) {
+  localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+  TouchTransform();
+}
+
+glm::vec3 Node::EulerAngles() const { return EulerFromQuat(Rotation()); }
+void Node::SetEulerAngles(const glm::vec3& e) { SetRotation(QuatFromEuler(e)); }
+
+void Node::SetPose(const glm::vec3& p, const glm::quat& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+glm::vec3 Node::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+
+glm::vec3 Node::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Node::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Node::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+void Node::Translate(const glm::vec3& delta, Space space) {
+  SetPosition(Position() + (space == Space::Self ? Rotation() * delta : delta));
+}
+
+void Node::Rotate(const glm::vec3& e, Space space) {
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation * QuatFromEuler(e));
+  } else {
+    SetRotation(QuatFromEuler(e) * Rotation());
+  }
+}
+
+void Node::RotateAround(const glm::vec3& axis, float degrees, Space space) {
+  glm::quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation * r);
+  } else {
+    SetRotation(r * Rotation());
+  }
+}
+
+void Node::LookAt(const glm::vec3& target, const glm::vec3& up) {
+  glm::vec3 f = target - Position();
+  if (glm::dot(f, f) < 1e-12f) return;
+  f = glm::normalize(f);
+  glm::vec3 r = glm::cross(up, f);
+  if (glm::dot(r, r) < 1e-12f) r = glm::cross(glm::vec3(0, 0, 1), f);
+  if (glm::dot(r, r) < 1e-12f) r = glm::vec3(1, 0, 0);
+  r = glm::normalize(r);
+  glm::vec3 u = glm::cross(f, r);
+  SetRotation(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+glm::vec3 Node::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f)); }
+glm::vec3 Node::InverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(p, 1.0f));
+}
+glm::vec3 Node::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+glm::vec3 Node::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
+
+void Node::Attach(std::shared_ptr<Component> c) {
+  assert(c && !c->node && "a component can be attached to one node only");
+  c->node = this;
+  components.push_back(c);
+  if (activeInHierarchy) {
+    c->created = true;
+    Engine::Current().ComponentCreated(*c);
+    c->Created();
+    if (c->enabled && !c->live && activeInHierarchy && c->node == this) {
+      c->live = true;
+      c->Enabled();
+    }
+  }
+}
+
+void Node::SendMessage(const std::string& message, const std::any& argument, MessageMode mode) {
+  bool received = false;
+  if (activeInHierarchy) {
+    auto comps = components;
+    for (auto& c : comps) {
+      const TypeInfo* t = c->Type();
+      if (!t || c->destroying) continue;
+      const OperationInfo* op = t->FindOperation(message);
+      if (!op) continue;
+      received = true;
+      if (!op->call(t->fromObject(c.get()), argument))
+        Log::Error("Message '" + message + "' to '" + name + "' (" + t->name + ") has an argument that is not " +
+                   (op->argType.empty() ? "empty" : op->argType) + "; send the type the operation takes.");
+    }
+  }
+  if (!received && mode == MessageMode::ReceiverRequired)
+    Log::Error("SendMessage " + message + " has no receiver on node '" + name +
+               "': declare the operation in a component's Describe on that node, or send it as optional.");
+}
+
+}  // namespace rr
