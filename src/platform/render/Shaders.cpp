@@ -1,0 +1,255 @@
+#include "platform/render/Shaders.h"
+
+namespace rr::shaders {
+namespace {
+
+std::string Header() {
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n#define MAX_LIGHTS " +
+         std::to_string(kMaxLights) + "\n";
+}
+
+// Sun with shadow map, hemisphere ambient, point and spot lights, and fog; world space.
+const char* kLighting = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uSunToLight;
+uniform vec3 uSunColor;
+uniform int uShadowMode;            // 0 none, 1 hard, 2 soft
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uSunViewProj;
+uniform float uShadowTexel;         // one texel in shadow-map uv
+uniform float uShadowNormalOffset;  // world units
+uniform int uLightCount;
+uniform vec4 uLightPosRange[MAX_LIGHTS];
+uniform vec3 uLightColor[MAX_LIGHTS];
+uniform vec4 uLightSpot[MAX_LIGHTS];  // direction, cosine of the half angle (-2 for point lights)
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+
+float SunShadow(vec3 world, vec3 n) {
+  if (uShadowMode == 0) return 1.0;
+  vec4 p = uSunViewProj * vec4(world + n * uShadowNormalOffset, 1.0);
+  vec3 c = p.xyz / p.w * 0.5 + 0.5;
+  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  c.z -= 0.0015;
+  if (uShadowMode == 1) return texture(uShadowMap, c);
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) sum += texture(uShadowMap, c + vec3(vec2(x, y) * uShadowTexel, 0.0));
+  return sum / 9.0;
+}
+
+vec3 Shade(vec3 albedo, vec3 world, vec3 n) {
+  vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  float ndl = dot(n, uSunToLight);
+  if (ndl > 0.0) light += uSunColor * ndl * SunShadow(world, n);
+  for (int i = 0; i < MAX_LIGHTS; ++i) {
+    if (i >= uLightCount) break;
+    vec3 d = uLightPosRange[i].xyz - world;
+    float dist = length(d);
+    float range = uLightPosRange[i].w;
+    if (dist >= range) continue;
+    vec3 l = d / max(dist, 1e-4);
+    float fall = 1.0 - (dist * dist) / (range * range);
+    fall *= fall;
+    float cone = 1.0;
+    float cosHalf = uLightSpot[i].w;
+    if (cosHalf > -1.5) {
+      float c = dot(-l, uLightSpot[i].xyz);
+      cone = smoothstep(cosHalf, cosHalf + (1.0 - cosHalf) * 0.3 + 1e-4, c);
+    }
+    light += uLightColor[i] * max(dot(n, l), 0.0) * fall * cone;
+  }
+  return albedo * light;
+}
+
+vec3 ApplyFog(vec3 color, vec3 world) {
+  if (uFogOn == 0) return color;
+  float d = length(world - uCameraPos);
+  float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+  return mix(color, uFogColor, f);
+}
+)";
+
+}  // namespace
+
+std::string MeshVertex() {
+  return Header() + R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+layout(location = 10) in vec4 aTint;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vTint;
+void main() {
+  vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+  vUv = aUv;
+  vTint = aTint;
+  gl_Position = uViewProj * world;
+}
+)";
+}
+
+std::string MeshFragment() {
+  return Header() + kLighting + R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vTint;
+uniform vec4 uAlbedo;
+uniform vec3 uEmission;
+uniform float uTintEmission;
+uniform int uFlat;
+uniform int uTextured;
+uniform sampler2D uPattern;
+uniform vec2 uTiling;
+out vec4 oColor;
+void main() {
+  vec3 n = uFlat == 1 ? cross(dFdx(vWorld), dFdy(vWorld)) : vNormal;
+  n = normalize(n);
+  if (uFlat == 1 && dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+  vec4 albedo = uAlbedo * vTint;
+  if (uTextured == 1) albedo.rgb *= texture(uPattern, vUv * uTiling).rgb;
+  vec3 color = Shade(albedo.rgb, vWorld, n) + uEmission + vTint.rgb * uTintEmission;
+  oColor = vec4(ApplyFog(color, vWorld), albedo.a);
+}
+)";
+}
+
+std::string ShadowVertex() {
+  return Header() + R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uSunViewProj;
+void main() {
+  gl_Position = uSunViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+}
+
+std::string ShadowFragment() { return Header() + "void main() {}\n"; }
+
+std::string SkyVertex() {
+  return Header() + R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vRay;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - uCameraPos;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
+
+std::string SkyFragment() {
+  return Header() + R"(
+in vec3 vRay;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 oColor;
+void main() {
+  float y = normalize(vRay).y;
+  vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, pow(y, 0.6)) : mix(uHorizon, uGround, clamp(-y * 8.0, 0.0, 1.0));
+  oColor = vec4(c, 1.0);
+}
+)";
+}
+
+std::string ParticleVertex() {
+  return Header() + R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPositionSize;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aRotation;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  float c = cos(aRotation);
+  float s = sin(aRotation);
+  vec2 k = vec2(c * aCorner.x - s * aCorner.y, s * aCorner.x + c * aCorner.y);
+  vec3 world = aPositionSize.xyz + (uCameraRight * k.x + uCameraUp * k.y) * aPositionSize.w;
+  vCorner = aCorner;
+  vColor = aColor;
+  vWorld = world;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+}
+
+std::string ParticleFragment() {
+  return Header() + kLighting + R"(
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+uniform int uLit;
+out vec4 oColor;
+void main() {
+  float r = length(vCorner) * 2.0;
+  float alpha = vColor.a * (1.0 - smoothstep(0.45, 1.0, r));
+  if (alpha <= 0.003) discard;
+  vec3 color = vColor.rgb;
+  if (uLit == 1) {
+    vec3 n = normalize(normalize(uCameraPos - vWorld) + vec3(0.0, 0.6, 0.0));
+    color = Shade(color, vWorld, n);
+  }
+  oColor = vec4(ApplyFog(color, vWorld), alpha);
+}
+)";
+}
+
+std::string QuadVertex() {
+  return Header() + R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uMatrix * vec4(aPosition, 0.0, 1.0);
+}
+)";
+}
+
+std::string QuadFragment() {
+  return Header() + R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform int uMode;  // 0 flat colour, 1 colour image, 2 coverage in the image's alpha
+uniform sampler2D uImage;
+out vec4 oColor;
+void main() {
+  if (uMode == 0) oColor = vColor;
+  else if (uMode == 1) oColor = vColor * texture(uImage, vUv);
+  else oColor = vec4(vColor.rgb, vColor.a * texture(uImage, vUv).a);
+}
+)";
+}
+
+}  // namespace rr::shaders
