@@ -1,0 +1,30 @@
+#pragma once
+// Clips by resource name. "click" is content/audio/click.json (a synthesiser recipe) or, when there
+// is no recipe, content/audio/click.wav, under the content directory the app sets at start-up.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/AudioClip.h"
+
+namespace rr {
+
+/// Loads clip `name` from `contentDir`/audio/: the .json recipe first, else the .wav file.
+AudioClipResult LoadAudioClip(const std::filesystem::path& contentDir, std::string_view name);
+
+/// The process-wide clip library: each clip is loaded once and kept until Clear.
+class AudioClips {
+ public:
+  /// Sets the content directory (the folder holding audio/); forgets clips loaded from the old one.
+  static void SetContentDirectory(const std::filesystem::path& dir);
+  /// The content directory in use (the source tree's content/ until the app sets one).
+  static const std::filesystem::path& ContentDirectory();
+  /// The clip of that resource name, or null after one error line in the log (later calls stay quiet).
+  static AudioClipPtr Get(std::string_view name);
+  /// Adds or replaces a clip under its own name (clips made in code).
+  static void Add(AudioClipPtr clip);
+  /// Forgets every clip and every remembered failure; sources keep the clips they hold.
+  static void Clear();
+};
+
+}  // namespace rr
