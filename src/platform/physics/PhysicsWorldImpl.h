@@ -1,0 +1,98 @@
+#pragma once
+// Inside of PhysicsWorld, shared by its source files (PhysicsWorld.cpp: bodies and colliders,
+// PhysicsWorldStep.cpp: stepping and events, PhysicsWorldQuery.cpp: queries and explosions).
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <unordered_map>
+
+namespace rr {
+
+struct PhysicsWorld::Impl {
+  struct Body;
+
+  /// What a Bullet object's user index says it is.
+  enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
+
+  struct Collider {
+    ColliderId id;
+    ColliderDesc desc;
+    Body* body = nullptr;                          ///< null: static, in the world at desc.local
+    ColliderShape shape;
+    std::unique_ptr<btCollisionObject> object;     ///< own object (triggers and body-less colliders)
+  };
+
+  struct Body {
+    BodyId id;
+    BodyDesc desc;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;     ///< when the solids are more than one bare shape
+    std::vector<Collider*> solids;                 ///< compound child i is solids[i]
+    std::vector<Collider*> triggers;               ///< own objects riding on the body
+    btTransform centreOfMass = btTransform::getIdentity();  ///< body space -> Bullet's centred space
+    btVector3 preStepVelocity{0, 0, 0};
+    std::size_t listIndex = 0;                     ///< place in `bodyList`
+  };
+
+  /// A pair that touched in some step.
+  struct Pair {
+    std::uint64_t stamp = 0;                       ///< step in which it was last seen
+    bool trigger = false;
+    std::uint32_t objectA = 0, objectB = 0;        ///< object ids, A the lower
+    ColliderId colliderA, colliderB;
+    BodyId bodyA, bodyB;
+    std::uint64_t userA = 0, userB = 0;
+    std::uint32_t eventIndex = 0;                  ///< its event in this step
+  };
+
+  PhysicsSettings settings;
+  PhysicsLayers layers;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  btEmptyShape emptyShape;
+
+  std::uint32_t nextId = 1;                        ///< shared by bodies and colliders: object ids never clash
+  std::unordered_map<std::uint32_t, std::unique_ptr<Body>> bodies;
+  std::unordered_map<std::uint32_t, std::unique_ptr<Collider>> colliders;
+  std::vector<Body*> bodyList;
+  std::vector<Collider*> ridingTriggers;           ///< triggers attached to bodies, placed before each step
+
+  double accumulator = 0.0;
+  std::uint64_t stepCount = 0;
+  bool aabbsStale = true;
+  std::unordered_map<std::uint64_t, Pair> pairs;
+  std::vector<ContactEvent> events;
+  std::vector<ContactPoint> points;
+  std::vector<std::pair<std::uint32_t, btPersistentManifold*>> scratch;
+
+  Body* FindBody(BodyId id) const;
+  Collider* FindCollider(ColliderId id) const;
+  /// Dynamic: moved by the solver (not static, not kinematic).
+  static bool IsDynamic(const Body& b);
+  int GroupOf(int layer) const { return static_cast<int>(1u << (layer & 31)); }
+  int MaskOf(int layer) const { return static_cast<int>(layers.CollisionMask(layer).value); }
+  /// Rebuilds the body's shape from its solids and re-inserts it.
+  void RebuildBody(Body& b);
+  void InsertBody(Body& b);
+  void ApplyMotionSettings(Body& b);
+  void InsertColliderObject(Collider& c);
+  btTransform ColliderWorld(const Collider& c) const;
+  /// Forgets the tracked pairs of an object that leaves the world.
+  void DropPairs(std::uint32_t objectId);
+  /// The collider of a Bullet object for a compound child index (or -1).
+  Collider* Resolve(const btCollisionObject* object, int childIndex) const;
+  /// The body a Bullet object belongs to (its own or the one a trigger rides on).
+  static Body* OwnerOf(const btCollisionObject* object);
+  static std::uint32_t ObjectId(const btCollisionObject* object) {
+    return static_cast<std::uint32_t>(object->getUserIndex2());
+  }
+  void RefreshAabbs();
+  void GatherEvents();
+};
+
+}  // namespace rr
