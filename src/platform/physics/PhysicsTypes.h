@@ -1,6 +1,7 @@
 #pragma once
 // Plain values passed into and out of the physics world: ids, poses, collider and body
 // descriptions, contact and query results. Nothing here includes Bullet.
+#include "platform/engine/Engine.h"  // Pose: a position and rotation
 #include "platform/physics/LayerMask.h"
 
 #include <glm/glm.hpp>
@@ -24,12 +25,6 @@ struct ColliderId {
   std::uint32_t value = 0;  ///< 0 = no collider
   explicit operator bool() const { return value != 0; }
   bool operator==(const ColliderId&) const = default;
-};
-
-/// A rigid placement in world or parent space.
-struct Pose {
-  glm::vec3 position{0.0f};                      ///< translation
-  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};    ///< orientation (w, x, y, z)
 };
 
 /// Kinds of collision shape.
