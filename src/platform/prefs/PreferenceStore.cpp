@@ -33,8 +33,8 @@ PreferenceStore::PreferenceStore(sqlite3* connection, std::string path)
     : db(connection), filePath(std::move(path)) {}
 
 PreferenceStore::~PreferenceStore() {
-  for (sqlite3_stmt* s : {findRow, upsertRow, deleteRow, deleteAllRows, listRows, beginWrite,
-                          commitWrite, rollbackWrite}) {
+  for (sqlite3_stmt* s :
+       {findRow, upsertRow, deleteRow, deleteAllRows, listRows, beginWrite, commitWrite, rollbackWrite}) {
     sqlite3_finalize(s);
   }
   sqlite3_close_v2(db);
@@ -50,8 +50,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (!std::filesystem::is_directory(dataDir, ec)) {
-    Log::Error("Preference store: cannot create the data directory " + Quoted(dataDir.string()) +
-               "; " + kNotKept + ". Fix: pass --data-dir with a writable directory.");
+    Log::Error("Preference store: cannot create the data directory " + Quoted(dataDir.string()) + "; " +
+               kNotKept + ". Fix: pass --data-dir with a writable directory.");
     return OpenInMemory();
   }
   std::string path = (dataDir / kFileName).string();
@@ -93,9 +93,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
         for (const PrefEntry& e : reader.Entries()) copied += store->Set(e.key, e.value);
       }
     }
-    Log::Error("Preference store: cannot write " + Quoted(path) + " (" + opened.reason + "); " +
-               kNotKept + " (" + std::to_string(copied) + " values read from it). Fix: make " +
-               Quoted(dataDir.string()) + " writable or pass --data-dir with a writable directory.");
+    Log::Error("Preference store: cannot write " + Quoted(path) + " (" + opened.reason + "); " + kNotKept +
+               " (" + std::to_string(copied) + (copied == 1 ? " value" : " values") +
+               " read from it). Fix: make " + Quoted(dataDir.string()) +
+               " writable or pass --data-dir with a writable directory.");
     return store;
   }
 

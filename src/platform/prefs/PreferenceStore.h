@@ -2,10 +2,11 @@
 // The player's persistent key-value store: one SQLite database, one row per key with its type.
 //
 // Every write is its own committed transaction (write-ahead log, synchronous=FULL), so a write that
-// returned survives a crash, a kill and a power cut; there is nothing left for Save to do. FULL costs
-// about 0.15 ms per write on the desktop, against thousands of writes a second that the game never
-// comes near (it writes at purchases, scene changes and settings), and a phone losing power must not
-// take the player's coins with it.
+// returned survives a crash, a kill and a power cut; there is nothing left for Save to do. FULL
+// (rather than NORMAL, which may drop the last commits on a power cut) costs about 0.3 ms per write
+// on the desktop (bench/prefs_bench: 3-4k writes/s), far above what the game asks for (it writes at
+// purchases, scene changes and settings), and a phone whose battery dies must not take the player's
+// coins with it.
 //
 // Keys and values only ever reach SQL as bound parameters, so any text is a valid key.
 // A value keeps its type: reading a key as another type than it was written gives the default.

@@ -15,7 +15,8 @@ PreferenceStore* ForWrite(std::string_view operation, std::string_view key) {
   PreferenceStore* store = Current().get();
   if (!store) {
     std::string call = std::string(operation) + (key.empty() ? "()" : "(\"" + std::string(key) + "\")");
-    Log::Error("Preference store: " + call + " was called before the store was opened; the change is lost. Fix: call "
+    Log::Error("Preference store: " + call +
+               " was called before the store was opened; the change is lost. Fix: call "
                "rr::Prefs::Open(dataDir) at start-up, before any scene loads.");
   }
   return store;

@@ -21,10 +21,14 @@ constexpr const char* kUsage =
 std::string Escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
   }
   return out;
 }
@@ -58,7 +62,8 @@ int Fail(std::ostream& err, int status, const std::string& line) {
 // Changing a store that fell back to memory would report success and keep nothing.
 bool CanChange(const PreferenceStore& store, const std::string& command, std::ostream& err) {
   if (store.IsPersistent()) return true;
-  Fail(err, kFailed, "prefs " + command + ": the preference store cannot be written (see the log); nothing was changed");
+  Fail(err, kFailed,
+       "prefs " + command + ": the preference store cannot be written (see the log); nothing was changed");
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <limits>
 #include <set>
@@ -63,10 +64,25 @@ class Opening {
   PrefsOpenResult result;
 };
 
-PrefsOpenResult OpenAndCheck(const std::string& path, bool readOnly) {
+// A file name as a "file:" URI, so that characters such as '?' and '#' stay part of the name.
+std::string FileUri(const std::string& path, const char* query) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return uri + "?" + query;
+}
+
+PrefsOpenResult OpenAndCheck(const std::string& path, bool readOnly, bool immutable = false) {
   sqlite3* db = nullptr;
-  int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  int rc = readOnly ? sqlite3_open_v2(FileUri(path, immutable ? "immutable=1" : "mode=ro").c_str(), &db,
+                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                    : sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Opening opening(db);
   if (rc != SQLITE_OK) return opening.FailWith(rc);
   sqlite3_extended_result_codes(db, 1);
@@ -86,8 +102,8 @@ PrefsOpenResult OpenAndCheck(const std::string& path, bool readOnly) {
     std::string version;
     if ((rc = opening.Query("PRAGMA user_version", &version)) != SQLITE_OK) return opening.FailWith(rc);
     if (version != std::to_string(kSchemaVersion)) {
-      return opening.Fail(PrefsOpenFailure::Broken, "its layout version is " + version + ", not " +
-                                                        std::to_string(kSchemaVersion));
+      return opening.Fail(PrefsOpenFailure::Broken,
+                          "its layout version is " + version + ", not " + std::to_string(kSchemaVersion));
     }
     sqlite3_stmt* info = nullptr;
     std::set<std::string> columns;
@@ -136,7 +152,12 @@ PrefsOpenResult OpenAndCheck(const std::string& path, bool readOnly) {
 
 PrefsOpenResult OpenPrefsDatabase(const std::string& path) { return OpenAndCheck(path, false); }
 
-PrefsOpenResult OpenPrefsDatabaseReadOnly(const std::string& path) { return OpenAndCheck(path, true); }
+PrefsOpenResult OpenPrefsDatabaseReadOnly(const std::string& path) {
+  PrefsOpenResult result = OpenAndCheck(path, true);
+  // A database in WAL mode needs its shared-memory file even for reading; in a directory where that
+  // cannot be made, reading the main file as it stands still gives every checkpointed value.
+  return result.failure == PrefsOpenFailure::None ? result : OpenAndCheck(path, true, true);
+}
 
 sqlite3* OpenMemoryPrefsDatabase() {
   PrefsOpenResult r = OpenAndCheck(":memory:", false);
@@ -168,8 +189,7 @@ std::optional<PrefValue> DecodePrefRow(sqlite3_stmt* row, int typeColumn) {
       int size = sqlite3_column_bytes(row, valueColumn);
       return PrefValue(std::string(static_cast<const char*>(bytes ? bytes : ""), size));
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

@@ -19,17 +19,18 @@ enum class PrefsOpenFailure {
 
 /// Outcome of OpenPrefsDatabase.
 struct PrefsOpenResult {
-  sqlite3* db = nullptr;                          ///< the open connection when failure is None
+  sqlite3* db = nullptr;                              ///< the open connection when failure is None
   PrefsOpenFailure failure = PrefsOpenFailure::None;  ///< what went wrong
-  std::string reason;                             ///< SQLite's or our own words for it
-  int unknownRows = 0;                            ///< rows of a type this game does not know
-  std::string firstUnknownKey;                    ///< the key of the first such row
+  std::string reason;                                 ///< SQLite's or our own words for it
+  int unknownRows = 0;                                ///< rows of a type this game does not know
+  std::string firstUnknownKey;                        ///< the key of the first such row
 };
 
 /// Opens the file read-write (creating it and its table), in WAL mode with synchronous=FULL, and
 /// checks that it is readable throughout.
 PrefsOpenResult OpenPrefsDatabase(const std::string& path);
-/// Opens the file read-only (no WAL switch, no table creation) and checks it the same way.
+/// Opens the file read-only (no WAL switch, no table creation; as an unchanging file if its
+/// directory cannot hold the shared-memory file) and checks it the same way.
 PrefsOpenResult OpenPrefsDatabaseReadOnly(const std::string& path);
 /// An empty database in memory with the preference table; never null.
 sqlite3* OpenMemoryPrefsDatabase();

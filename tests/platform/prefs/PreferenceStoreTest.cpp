@@ -1,5 +1,3 @@
-#include "platform/prefs/PreferenceStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -10,6 +8,7 @@
 #include <limits>
 
 #include "platform/prefs/BrokenFile.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/PrefsTestSupport.h"
 
 namespace rr {
@@ -198,7 +197,8 @@ TEST_F(PreferenceStoreFile, AcknowledgedWritesSurviveSigkill) {
     close(acks[1]);
     int acked = next - 1;
     int value = 0;
-    while (acked < next + 150 + 37 * round && read(acks[0], &value, sizeof value) == sizeof value) acked = value;
+    while (acked < next + 150 + 37 * round && read(acks[0], &value, sizeof value) == sizeof value)
+      acked = value;
     kill(child, SIGKILL);
     while (read(acks[0], &value, sizeof value) == sizeof value) acked = value;
     close(acks[0]);
@@ -235,25 +235,32 @@ void Sql(const std::filesystem::path& db, const char* sql) {
 }
 
 const BrokenCase kBrokenCases[] = {
-    {"garbage", [](const std::filesystem::path& db) {
+    {"garbage",
+     [](const std::filesystem::path& db) {
        PrefsDirTest::WriteFile(db, std::string(5000, 'x') + "not a database");
      }},
-    {"garbage with a stale log", [](const std::filesystem::path& db) {
+    {"garbage with a stale log",
+     [](const std::filesystem::path& db) {
        PrefsDirTest::WriteFile(db, "garbage");
        PrefsDirTest::WriteFile(db.string() + "-wal", "old log");
      }},
-    {"other columns", [](const std::filesystem::path& db) {
+    {"other columns",
+     [](const std::filesystem::path& db) {
        Sql(db, "CREATE TABLE prefs(name TEXT, data BLOB); PRAGMA user_version = 1;");
      }},
-    {"someone else's database", [](const std::filesystem::path& db) { Sql(db, "CREATE TABLE songs(title);"); }},
-    {"newer layout", [](const std::filesystem::path& db) {
+    {"someone else's database",
+     [](const std::filesystem::path& db) { Sql(db, "CREATE TABLE songs(title);"); }},
+    {"newer layout",
+     [](const std::filesystem::path& db) {
        Sql(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value); PRAGMA user_version = 2;");
      }},
     {"directory", [](const std::filesystem::path& db) { std::filesystem::create_directory(db); }},
-    {"damaged pages", [](const std::filesystem::path& db) {
+    {"damaged pages",
+     [](const std::filesystem::path& db) {
        {
          auto store = PreferenceStore::Open(db.parent_path());
-         for (int i = 0; i < 400; ++i) ASSERT_TRUE(store->SetString("key" + std::to_string(i), std::string(200, 'v')));
+         for (int i = 0; i < 400; ++i)
+           ASSERT_TRUE(store->SetString("key" + std::to_string(i), std::string(200, 'v')));
        }
        ASSERT_FALSE(std::filesystem::exists(db.string() + "-wal"));  // everything is in the main file
        std::string bytes = PrefsDirTest::ReadFile(db);
