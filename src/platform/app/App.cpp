@@ -1,0 +1,112 @@
+#include "platform/app/App.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "platform/content/Resources.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/prefs/DataDirectory.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsCommand.h"
+#include "platform/scene/SceneSystem.h"
+
+namespace rr {
+namespace {
+
+int Fail(const std::string& line, int status = 2) {
+  std::cerr << "rotten-road: " << line << "\n";
+  return status;
+}
+
+int CheckContent(const std::string& dirArg) {
+  std::string dir = dirArg.empty() ? Resources::ContentDirectory() : dirArg;
+  if (!std::filesystem::is_directory(dir)) return Fail("content directory '" + dir + "' does not exist", 1);
+  auto errors = Resources::CheckAll(dir);
+  for (auto& e : errors) std::cout << e.Text() << "\n";
+  if (!errors.empty()) {
+    std::cout << errors.size() << " content error" << (errors.size() == 1 ? "" : "s") << " in " << dir << "\n";
+    return 1;
+  }
+  std::cout << "content ok: " << dir << "\n";
+  return 0;
+}
+
+bool StartScene(const AppOptions& o) {
+  SceneSystem& scenes = Scenes::System();
+  std::string name = o.scene;
+  if (name.empty()) {
+    if (Resources::BuildList().empty()) {
+      std::cerr << "rotten-road: the build list (build.json in " << Resources::ContentDirectory()
+                << ") names no scene\n";
+      return false;
+    }
+    name = Resources::BuildList()[0];
+  } else if (std::all_of(name.begin(), name.end(), ::isdigit)) {
+    int index = std::stoi(name);
+    if (index >= static_cast<int>(Resources::BuildList().size())) {
+      std::cerr << "rotten-road: no scene has build index " << index << "\n";
+      return false;
+    }
+    name = Resources::BuildList()[index];
+  } else if (scenes.BuildIndexOf(name) < 0) {
+    std::cerr << "rotten-road: unknown scene '" << name << "' (not in build.json)\n";
+    return false;
+  }
+  if (!scenes.LoadNow(name)) {
+    std::cerr << "rotten-road: scene '" << name << "' failed to load (see the errors above)\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv, const AppHooks& hooks) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto parsed = ParseAppOptions(args, error);
+  if (!parsed) return Fail(error);
+  const AppOptions& o = *parsed;
+  if (o.help) {
+    std::cout << AppUsage();
+    return 0;
+  }
+  if (!o.contentDir.empty()) {
+    if (!std::filesystem::is_directory(o.contentDir))
+      return Fail("content directory '" + o.contentDir + "' does not exist", 1);
+    Resources::SetContentDirectory(o.contentDir);
+  }
+  if (!o.prefsCommand.empty()) return RunPrefsCommand(o.prefsCommand, DataDirectory::Resolve(o.dataDir), std::cout, std::cerr);
+  if (o.checkContent) return CheckContent(*o.checkContent);
+
+  Log::SetEcho(true);
+  if (!o.logFile.empty() && !Log::SetFile(o.logFile)) return Fail("cannot write the log file '" + o.logFile + "'", 1);
+  if (!o.headless) {
+    return Fail("the window is not available in this build yet; run with --headless", 1);
+  }
+  if (o.seed) Random::Seed(*o.seed);
+  Prefs::Open(DataDirectory::Resolve(o.dataDir));
+
+  int status = 0;
+  {
+    Engine engine;
+    Scenes::System();
+    if (hooks.engineReady) hooks.engineReady(engine, o);
+    if (!StartScene(o)) {
+      status = 1;
+    } else {
+      for (long frame = 0; (o.frames < 0 || frame < o.frames) && !engine.QuitRequested(); ++frame)
+        engine.RunFrame(o.dt);
+      if (hooks.beforeExit) hooks.beforeExit(engine);
+    }
+    if (o.dumpPrefs) std::cout << DumpPrefsJson() << "\n";
+  }
+  Prefs::Close();
+  Log::SetFile("");
+  return status;
+}
+
+}  // namespace rr

@@ -1,0 +1,490 @@
+#include "platform/content/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/engine/FieldTraits.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/TypeInfo.h"
+
+namespace rr {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kFormatVersion = 1;
+
+struct Cache {
+  std::string dir = std::string(RR_SOURCE_DIR) + "/content";
+  std::map<std::string, std::shared_ptr<Node>> templates;
+  std::map<std::string, std::shared_ptr<rr::Asset>> assets;
+  std::set<std::string> reported;  // names whose failure was logged already
+  std::vector<std::string> buildList;
+  bool buildListRead = false;
+};
+
+Cache& TheCache() {
+  static Cache c;
+  return c;
+}
+
+std::string PointerEscape(const std::string& key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
+
+// Reads a file and parses it; syntax errors name line and column.
+bool ReadJson(const std::string& relPath, json& out, std::vector<ContentError>& errors) {
+  fs::path full = fs::path(TheCache().dir) / relPath;
+  std::ifstream in(full, std::ios::binary);
+  if (!in) {
+    errors.push_back({relPath, "", "file not found in content directory " + TheCache().dir});
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  try {
+    out = json::parse(text);
+  } catch (const json::parse_error& e) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        col = 1;
+      } else {
+        ++col;
+      }
+    }
+    errors.push_back({relPath, "", "JSON syntax error at line " + std::to_string(line) + ", column " +
+                                       std::to_string(col) + ": expected valid JSON"});
+    return false;
+  }
+  if (!out.is_object()) {
+    errors.push_back({relPath, "", "expected a JSON object at the top"});
+    return false;
+  }
+  if (!out.contains("format")) {
+    errors.push_back({relPath, "/format", "missing format version; add \"format\": 1"});
+    return false;
+  }
+  if (out["format"] != kFormatVersion) {
+    errors.push_back({relPath, "/format", "unsupported format version; expected 1"});
+    return false;
+  }
+  return true;
+}
+
+// One file's load: fields first, references after.
+class FileLoader : public LoadContext {
+ public:
+  explicit FileLoader(std::string file) : file(std::move(file)) {}
+
+  std::string file;
+  std::vector<ContentError> errors;
+  std::vector<std::shared_ptr<Node>> roots;  // scene roots, or the template root
+  bool isTemplate = false;
+
+  void DeferReference(const std::string& pointer, const std::string& reference,
+                      std::function<std::string(const ResolvedRef&)> assign) override {
+    deferred.push_back({pointer, reference, std::move(assign)});
+  }
+
+  void Error(const std::string& pointer, const std::string& message) { errors.push_back({file, pointer, message}); }
+
+  // A field reader's error may carry a deeper pointer as "@/pointer: message".
+  void FieldError(const std::string& pointer, const std::string& e) {
+    if (e.empty()) return;
+    if (e[0] == '@') {
+      size_t colon = e.find(": ");
+      Error(e.substr(1, colon - 1), colon == std::string::npos ? e : e.substr(colon + 2));
+    } else {
+      Error(pointer, e);
+    }
+  }
+
+  void AssignFields(const TypeInfo& type, void* object, const json& j, const std::string& pointer,
+                    const std::set<std::string>& skip) {
+    for (auto& [key, value] : j.items()) {
+      if (skip.count(key)) continue;
+      const FieldInfo* f = type.FindField(key);
+      std::string where = pointer + "/" + PointerEscape(key);
+      if (!f) {
+        Error(where, "unknown field '" + key + "' of " + type.name + "; expected one of: " + type.FieldNames());
+        continue;
+      }
+      FieldError(where, f->write(object, value, *this, where));
+    }
+  }
+
+  std::shared_ptr<Node> ParseNode(const json& j, const std::string& pointer) {
+    if (!j.is_object()) {
+      Error(pointer, "expected a node object");
+      return nullptr;
+    }
+    static const std::set<std::string> kKeys = {"name", "tag", "layer", "active", "position", "rotation",
+                                                "scale", "components", "children"};
+    for (auto& [key, value] : j.items())
+      if (!kKeys.count(key))
+        Error(pointer + "/" + PointerEscape(key),
+              "unknown node key '" + key + "'; expected name, tag, layer, active, position, rotation, scale, "
+              "components or children");
+    auto node = Node::Make(j.value("name", std::string("Node")));
+    if (j.contains("name") && !j["name"].is_string()) Error(pointer + "/name", "expected a string");
+    if (j.contains("tag")) {
+      if (j["tag"].is_string()) node->SetTag(j["tag"].get<std::string>());
+      else Error(pointer + "/tag", "expected a string");
+    }
+    if (j.contains("layer")) {
+      const json& l = j["layer"];
+      if (l.is_string()) {
+        int index = Layers::NameToLayer(l.get<std::string>());
+        if (index < 0) Error(pointer + "/layer", "unknown layer '" + l.get<std::string>() + "'; expected a layer name of physics/layers.json");
+        else node->SetLayer(index);
+      } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+        node->SetLayer(l.get<int>());
+      } else {
+        Error(pointer + "/layer", "expected a layer name or an index 0..31");
+      }
+    }
+    if (j.contains("active")) {
+      if (j["active"].is_boolean()) node->SetActive(j["active"].get<bool>());
+      else Error(pointer + "/active", "expected a boolean");
+    }
+    auto vec3 = [&](const char* key, glm::vec3 fallback) {
+      if (!j.contains(key)) return fallback;
+      glm::vec3 v = fallback;
+      std::string e = VecTraits<3>::Write(v, j[key]);
+      if (!e.empty()) Error(pointer + "/" + key, e);
+      return v;
+    };
+    node->SetLocalPosition(vec3("position", glm::vec3(0.0f)));
+    node->SetLocalEulerAngles(vec3("rotation", glm::vec3(0.0f)));
+    node->SetLocalScale(vec3("scale", glm::vec3(1.0f)));
+    if (j.contains("components")) {
+      const json& cs = j["components"];
+      if (!cs.is_array()) {
+        Error(pointer + "/components", "expected an array of components");
+      } else {
+        for (size_t i = 0; i < cs.size(); ++i) ParseComponent(*node, cs[i], pointer + "/components/" + std::to_string(i));
+      }
+    }
+    if (j.contains("children")) {
+      const json& ch = j["children"];
+      if (!ch.is_array()) {
+        Error(pointer + "/children", "expected an array of nodes");
+      } else {
+        for (size_t i = 0; i < ch.size(); ++i) {
+          auto child = ParseNode(ch[i], pointer + "/children/" + std::to_string(i));
+          if (child) child->SetParent(node.get(), false);
+        }
+      }
+    }
+    return node;
+  }
+
+  void ParseComponent(Node& node, const json& j, const std::string& pointer) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+      Error(pointer, "expected a component object with a \"type\" string");
+      return;
+    }
+    std::string typeName = j["type"].get<std::string>();
+    const TypeInfo* t = TypeRegistry::Find(typeName);
+    if (!t || t->kind != TypeInfo::Kind::Component || !t->create) {
+      Error(pointer + "/type", "unknown component type '" + typeName + "'; expected a registered component class");
+      return;
+    }
+    auto obj = t->create();
+    auto comp = std::static_pointer_cast<Component>(obj);
+    if (j.contains("enabled")) {
+      if (j["enabled"].is_boolean()) comp->SetEnabled(j["enabled"].get<bool>());
+      else Error(pointer + "/enabled", "expected a boolean");
+    }
+    AssignFields(*t, t->fromObject(obj.get()), j, pointer, {"type", "enabled"});
+    node.Attach(comp);
+  }
+
+  Node* FindInFile(const std::string& path) {
+    if (isTemplate) {
+      if (roots.empty()) return nullptr;
+      if (path.empty() || path == ".") return roots[0].get();
+      return roots[0]->Find(path);
+    }
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto& r : roots)
+      if (r->Name() == first) {
+        if (slash == std::string::npos) return r.get();
+        if (Node* n = r->Find(path.substr(slash + 1))) return n;
+      }
+    return nullptr;
+  }
+
+  void ResolveAll() {
+    // Resolution may load other files, which may add nothing here; iterate by index anyway.
+    for (size_t i = 0; i < deferred.size(); ++i) {
+      auto d = deferred[i];
+      ResolvedRef r;
+      std::string what;
+      if (d.reference.rfind("template:", 0) == 0) {
+        std::string rest = d.reference.substr(9);
+        size_t slash = rest.find('/');
+        std::string name = rest.substr(0, slash);
+        Node* root = Resources::Template(name);
+        if (!root) {
+          Error(d.pointer, "dangling reference '" + d.reference + "': template '" + name + "' does not load");
+          continue;
+        }
+        r.node = slash == std::string::npos ? root : root->Find(rest.substr(slash + 1));
+        if (!r.node) {
+          Error(d.pointer, "dangling reference '" + d.reference + "': no such node in template '" + name + "'");
+          continue;
+        }
+      } else if (d.reference.rfind("asset:", 0) == 0) {
+        std::string name = d.reference.substr(6);
+        r.object = Resources::AnyAsset(name);
+        if (!r.object) {
+          Error(d.pointer, "dangling reference '" + d.reference + "': asset '" + name + "' does not load");
+          continue;
+        }
+      } else {
+        r.node = FindInFile(d.reference);
+        if (!r.node) {
+          Error(d.pointer, "dangling reference '" + d.reference + "': no node at that path in this file");
+          continue;
+        }
+      }
+      std::string e = d.assign(r);
+      if (!e.empty()) Error(d.pointer, e + " (reference '" + d.reference + "')");
+    }
+    deferred.clear();
+  }
+
+ private:
+  struct Deferred {
+    std::string pointer, reference;
+    std::function<std::string(const ResolvedRef&)> assign;
+  };
+  std::vector<Deferred> deferred;
+};
+
+// Errors go to the caller's list when it keeps one; else to the log, once per resource name, so
+// that a broken resource asked for every frame does not flood it.
+void Report(const std::string& name, const std::vector<ContentError>& errors, std::vector<ContentError>* out) {
+  if (out) {
+    out->insert(out->end(), errors.begin(), errors.end());
+    return;
+  }
+  if (!TheCache().reported.insert(name).second) return;
+  for (auto& e : errors) Log::Error(e.Text());
+}
+
+}  // namespace
+
+std::string ContentError::Text() const {
+  return file + ": " + (pointer.empty() ? std::string("") : pointer + ": ") + message;
+}
+
+void Resources::SetContentDirectory(const std::string& dir) {
+  Clear();
+  TheCache().dir = dir;
+}
+
+const std::string& Resources::ContentDirectory() { return TheCache().dir; }
+
+void Resources::Clear() {
+  Cache& c = TheCache();
+  c.templates.clear();
+  c.assets.clear();
+  c.reported.clear();
+  c.buildList.clear();
+  c.buildListRead = false;
+}
+
+Node* Resources::Template(const std::string& name) { return LoadTemplate(name, nullptr); }
+
+rr::Asset* Resources::AnyAsset(const std::string& name) { return LoadAsset(name, nullptr); }
+
+Node* Resources::LoadTemplate(const std::string& name, std::vector<ContentError>* errorsOut) {
+  Cache& c = TheCache();
+  if (auto it = c.templates.find(name); it != c.templates.end()) return it->second.get();
+  std::string rel = "templates/" + name + ".json";
+  FileLoader loader(rel);
+  loader.isTemplate = true;
+  json j;
+  if (!ReadJson(rel, j, loader.errors)) {
+    Report("template:" + name, loader.errors, errorsOut);
+    return nullptr;
+  }
+  if (!j.contains("node")) {
+    loader.Error("/node", "missing the template's \"node\"");
+  } else {
+    for (auto& [key, v] : j.items())
+      if (key != "format" && key != "node") loader.Error("/" + PointerEscape(key), "unknown key; expected format or node");
+    auto root = loader.ParseNode(j["node"], "/node");
+    if (root) {
+      root->SetTemplateName(name);
+      loader.roots.push_back(root);
+      // Cached before references resolve, so a template may refer to itself.
+      c.templates[name] = root;
+      loader.ResolveAll();
+    }
+  }
+  if (!loader.errors.empty()) {
+    c.templates.erase(name);
+    Report("template:" + name, loader.errors, errorsOut);
+    return nullptr;
+  }
+  return c.templates[name].get();
+}
+
+rr::Asset* Resources::LoadAsset(const std::string& name, std::vector<ContentError>* errorsOut) {
+  Cache& c = TheCache();
+  if (auto it = c.assets.find(name); it != c.assets.end()) return it->second.get();
+  std::string rel = "assets/" + name + ".json";
+  FileLoader loader(rel);
+  json j;
+  if (!ReadJson(rel, j, loader.errors)) {
+    Report("asset:" + name, loader.errors, errorsOut);
+    return nullptr;
+  }
+  const TypeInfo* t = nullptr;
+  if (!j.contains("type") || !j["type"].is_string()) {
+    loader.Error("/type", "missing the asset's \"type\" string");
+  } else {
+    t = TypeRegistry::Find(j["type"].get<std::string>());
+    if (!t || t->kind != TypeInfo::Kind::Asset || !t->create) {
+      loader.Error("/type", "unknown asset type '" + j["type"].get<std::string>() + "'; expected a registered asset class");
+      t = nullptr;
+    }
+  }
+  std::shared_ptr<rr::Asset> asset;
+  if (t) {
+    asset = std::static_pointer_cast<rr::Asset>(t->create());
+    asset->SetResourceName(name);
+    loader.AssignFields(*t, t->fromObject(asset.get()), j, "", {"type", "format"});
+    c.assets[name] = asset;
+    loader.ResolveAll();
+  }
+  if (!loader.errors.empty()) {
+    c.assets.erase(name);
+    Report("asset:" + name, loader.errors, errorsOut);
+    return nullptr;
+  }
+  return asset.get();
+}
+
+std::vector<std::shared_ptr<Node>> Resources::LoadSceneRoots(const std::string& sceneName,
+                                                             std::vector<ContentError>* errorsOut) {
+  std::string rel = "scenes/" + sceneName + ".json";
+  FileLoader loader(rel);
+  json j;
+  if (ReadJson(rel, j, loader.errors)) {
+    for (auto& [key, v] : j.items())
+      if (key != "format" && key != "nodes") loader.Error("/" + PointerEscape(key), "unknown key; expected format or nodes");
+    if (!j.contains("nodes") || !j["nodes"].is_array()) {
+      loader.Error("/nodes", "expected an array of root nodes");
+    } else {
+      for (size_t i = 0; i < j["nodes"].size(); ++i)
+        if (auto n = loader.ParseNode(j["nodes"][i], "/nodes/" + std::to_string(i))) loader.roots.push_back(n);
+      loader.ResolveAll();
+    }
+  }
+  if (errorsOut) *errorsOut = loader.errors;
+  if (!loader.errors.empty()) {
+    if (!errorsOut)
+      for (auto& e : loader.errors) Log::Error(e.Text());
+    return {};
+  }
+  return loader.roots;
+}
+
+std::shared_ptr<Node> Resources::ParseNode(const std::string& text, const std::string& file,
+                                           std::vector<ContentError>* errorsOut) {
+  FileLoader loader(file);
+  loader.isTemplate = true;
+  std::shared_ptr<Node> root;
+  try {
+    json j = json::parse(text);
+    root = loader.ParseNode(j, "");
+    if (root) {
+      loader.roots.push_back(root);
+      loader.ResolveAll();
+    }
+  } catch (const json::parse_error&) {
+    loader.Error("", "JSON syntax error; expected valid JSON");
+  }
+  if (errorsOut) *errorsOut = loader.errors;
+  return loader.errors.empty() ? root : nullptr;
+}
+
+const std::vector<std::string>& Resources::BuildList() {
+  Cache& c = TheCache();
+  if (c.buildListRead) return c.buildList;
+  c.buildListRead = true;
+  std::vector<ContentError> errors;
+  json j;
+  if (ReadJson("build.json", j, errors)) {
+    if (!j.contains("scenes") || !j["scenes"].is_array()) {
+      errors.push_back({"build.json", "/scenes", "expected an array of scene names"});
+    } else {
+      for (size_t i = 0; i < j["scenes"].size(); ++i) {
+        if (!j["scenes"][i].is_string()) errors.push_back({"build.json", "/scenes/" + std::to_string(i), "expected a scene name"});
+        else c.buildList.push_back(j["scenes"][i].get<std::string>());
+      }
+    }
+  }
+  for (auto& e : errors) Log::Error(e.Text());
+  if (!errors.empty()) c.buildList.clear();
+  return c.buildList;
+}
+
+std::vector<ContentError> Resources::CheckAll(const std::string& dir) {
+  SetContentDirectory(dir);
+  std::vector<ContentError> all;
+  auto names = [&](const std::string& sub) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(fs::path(dir) / sub, ec))
+      if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  json j;
+  ReadJson("build.json", j, all);
+  // Every file is loaded from an empty cache so that each reports its own errors; a file that
+  // fails because another does says so with a dangling reference.
+  for (auto& n : names("assets")) {
+    Clear();
+    LoadAsset(n, &all);
+  }
+  for (auto& n : names("templates")) {
+    Clear();
+    LoadTemplate(n, &all);
+  }
+  for (auto& n : names("scenes")) {
+    Clear();
+    std::vector<ContentError> errors;
+    LoadSceneRoots(n, &errors);
+    all.insert(all.end(), errors.begin(), errors.end());
+  }
+  for (auto& scene : BuildList())
+    if (!fs::exists(fs::path(dir) / "scenes" / (scene + ".json")))
+      all.push_back({"build.json", "/scenes", "scene '" + scene + "' has no file scenes/" + scene + ".json"});
+  Clear();
+  return all;
+}
+
+}  // namespace rr

@@ -1,0 +1,103 @@
+#pragma once
+// Scene loading and switching. A load replaces every open scene (the kept scene stays). Loads
+// asked for during a frame are carried out at the start of the next frame, so that a scene's
+// components are all created and enabled before any of them runs its first frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
+
+namespace rr {
+
+/// An asynchronous scene load in progress.
+class AsyncSceneLoad {
+ public:
+  /// 0..1; held at 0.9 while activation is not allowed.
+  float Progress() const { return progress; }
+  /// True once the new scene is active.
+  bool IsDone() const { return done; }
+  /// Whether the load may switch scenes once ready (default true).
+  bool AllowActivation() const { return allowActivation; }
+  /// Holds the switch back (false) or lets it happen (true).
+  void SetAllowActivation(bool allow) { allowActivation = allow; }
+  /// The scene being loaded.
+  const std::string& SceneName() const { return sceneName; }
+  /// Raised (as a frame notification) once the scene is active.
+  Event<>& OnCompleted() { return completed; }
+
+ private:
+  friend class SceneSystem;
+  std::string sceneName;
+  int buildIndex = -1;
+  float progress = 0.0f;
+  bool done = false;
+  bool allowActivation = true;
+  bool failed = false;
+  std::vector<std::shared_ptr<Node>> roots;
+  int framesSpent = 0;
+  Event<> completed;
+};
+
+/// The engine system behind Scenes.
+class SceneSystem : public EngineSystem {
+ public:
+  void BeginFrame() override;
+
+  /// The build index of a scene name, or -1.
+  int BuildIndexOf(const std::string& name) const;
+  /// Loads and activates a scene now (outside any pass: start-up, tests). False on failure.
+  bool LoadNow(const std::string& name);
+  /// Asks for a load at the start of the next frame. False for an unknown scene.
+  bool Load(const std::string& name);
+  /// The same by build index.
+  bool Load(int buildIndex);
+  /// Starts an asynchronous load; null for an unknown scene.
+  std::shared_ptr<AsyncSceneLoad> LoadAsync(const std::string& name);
+  /// The same by build index.
+  std::shared_ptr<AsyncSceneLoad> LoadAsync(int buildIndex);
+
+  /// Raised after a loaded scene's nodes were created and enabled.
+  Event<Scene&> onSceneLoaded;
+  /// Raised when the active scene changes (old may be null).
+  Event<Scene*, Scene*> onActiveSceneChanged;
+
+ private:
+  bool Activate(const std::string& name, int buildIndex, std::vector<std::shared_ptr<Node>> roots);
+  std::string NameOf(int buildIndex) const;
+  std::string pendingName;
+  bool pending = false;
+  std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads;
+};
+
+/// The game's view of scene loading (forwards to the engine's SceneSystem, added on first use).
+class Scenes {
+ public:
+  /// Loads a scene by name, replacing the open scenes, at the start of the next frame.
+  static bool Load(const std::string& name);
+  /// Loads a scene by build index.
+  static bool Load(int buildIndex);
+  /// Asynchronous load with progress and held activation.
+  static std::shared_ptr<AsyncSceneLoad> LoadAsync(const std::string& name);
+  /// Asynchronous load by build index.
+  static std::shared_ptr<AsyncSceneLoad> LoadAsync(int buildIndex);
+  /// The active scene or null.
+  static Scene* Active();
+  /// The active scene's build index (-1 if none).
+  static int ActiveBuildIndex();
+  /// The active scene's name ("" if none).
+  static std::string ActiveName();
+  /// The number of scenes in the build list.
+  static int Count();
+  /// Scene-loaded notification.
+  static Event<Scene&>& OnSceneLoaded();
+  /// Active-scene-changed notification.
+  static Event<Scene*, Scene*>& OnActiveSceneChanged();
+  /// Asks the application to quit.
+  static void Quit();
+  /// The engine's scene system.
+  static SceneSystem& System();
+};
+
+}  // namespace rr

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Command-line checks of the game binary: exit codes and the one-line errors.
+set -u
+bin="$1"
+src="$2"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail=0
+check() {  # name, expected status, command...
+  local name="$1" want="$2"; shift 2
+  "$@" >"$tmp/out" 2>"$tmp/err"
+  local got=$?
+  if [ "$got" != "$want" ]; then
+    echo "FAIL $name: status $got, wanted $want"; cat "$tmp/out" "$tmp/err"; fail=1
+  fi
+}
+check "demo runs" 0 "$bin" --headless --frames 120 --data-dir "$tmp/data" --log "$tmp/log" --scene Demo
+grep -qx "Demo spawned 1" "$tmp/log" || { echo "FAIL demo log lacks 'Demo spawned 1'"; fail=1; }
+check "help" 0 "$bin" --help
+check "bad frames" 2 "$bin" --headless --frames many
+[ "$(wc -l <"$tmp/err")" = 1 ] || { echo "FAIL bad frames: not one line"; fail=1; }
+check "unknown option" 2 "$bin" --fly
+check "unknown scene" 1 "$bin" --headless --frames 1 --data-dir "$tmp/data" --scene Nowhere
+check "content ok" 0 "$bin" --check-content "$src/content"
+cp -r "$src/content" "$tmp/content"
+sed -i 's/"interval": 0.5/"interval": "soon"/' "$tmp/content/scenes/Demo.json"
+check "mistyped field" 1 "$bin" --check-content "$tmp/content"
+grep -q "scenes/Demo.json: /nodes/0/components/0/interval: expected a number" "$tmp/out" ||
+  { echo "FAIL mistyped field not named"; cat "$tmp/out"; fail=1; }
+check "prefs set" 0 "$bin" prefs set Currency int 42 --data-dir "$tmp/data"
+check "prefs get" 0 "$bin" prefs get Currency --data-dir "$tmp/data"
+[ "$(cat "$tmp/out")" = 42 ] || { echo "FAIL prefs get printed $(cat "$tmp/out")"; fail=1; }
+if [ $fail = 0 ]; then echo "cli checks passed"; fi
+exit $fail
