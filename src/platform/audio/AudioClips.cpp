@@ -72,6 +72,18 @@ AudioClipPtr AudioClips::Get(std::string_view name) {
   return r.clip;
 }
 
+AudioClipPtr AudioClips::Find(std::string_view name, std::string* error) {
+  Library& lib = Lib();
+  if (auto it = lib.clips.find(name); it != lib.clips.end() && it->second) return it->second;
+  AudioClipResult r = LoadAudioClip(lib.dir, name);
+  if (!r) {
+    if (error) *error = r.error;
+    return nullptr;
+  }
+  lib.clips[std::string(name)] = r.clip;
+  return r.clip;
+}
+
 void AudioClips::Add(AudioClipPtr clip) {
   if (!clip) return;
   Lib().clips[clip->name] = std::move(clip);

@@ -21,6 +21,9 @@ class AudioClips {
   static const std::filesystem::path& ContentDirectory();
   /// The clip of that resource name, or null after one error line in the log (later calls stay quiet).
   static AudioClipPtr Get(std::string_view name);
+  /// The clip of that resource name, or null with `error` set and nothing logged (content loading
+  /// reports it with the file and field). Failures are not remembered.
+  static AudioClipPtr Find(std::string_view name, std::string* error);
   /// Adds or replaces a clip under its own name (clips made in code).
   static void Add(AudioClipPtr clip);
   /// Forgets every clip and every remembered failure; sources keep the clips they hold.
