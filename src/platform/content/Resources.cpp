@@ -11,6 +11,7 @@
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/TypeInfo.h"
 
 namespace rr {
@@ -222,14 +223,7 @@ class FileLoader : public LoadContext {
       if (path.empty() || path == ".") return roots[0].get();
       return roots[0]->Find(path);
     }
-    size_t slash = path.find('/');
-    std::string first = path.substr(0, slash);
-    for (auto& r : roots)
-      if (r->Name() == first) {
-        if (slash == std::string::npos) return r.get();
-        if (Node* n = r->Find(path.substr(slash + 1))) return n;
-      }
-    return nullptr;
+    return FindByPath(roots, path);
   }
 
   void ResolveAll() {

@@ -4,7 +4,9 @@
 
 namespace rr {
 
-Node* Scene::Find(const std::string& path) const {
+Node* Scene::Find(const std::string& path) const { return FindByPath(roots, path); }
+
+Node* FindByPath(const std::vector<std::shared_ptr<Node>>& roots, const std::string& path) {
   size_t slash = path.find('/');
   std::string first = path.substr(0, slash);
   for (auto& r : roots)

@@ -9,6 +9,9 @@ namespace rr {
 
 class Node;
 
+/// A node by path "Root/Child/…" among root nodes (the first segment names a root), or null.
+Node* FindByPath(const std::vector<std::shared_ptr<Node>>& roots, const std::string& path);
+
 /// An open scene.
 class Scene {
  public:
