@@ -16,6 +16,11 @@ std::filesystem::path HomeDirectory() {
   return ".";
 }
 
+std::string& LastResolved() {
+  static std::string dir;
+  return dir;
+}
+
 }  // namespace
 
 std::string DataDirectory::Resolve(const std::string& overrideDir) {
@@ -32,7 +37,13 @@ std::string DataDirectory::Resolve(const std::string& overrideDir) {
   }
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  return dir.string();
+  LastResolved() = dir.string();
+  return LastResolved();
+}
+
+const std::string& DataDirectory::Current() {
+  if (LastResolved().empty()) Resolve();
+  return LastResolved();
 }
 
 }  // namespace rr

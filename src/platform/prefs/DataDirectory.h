@@ -15,6 +15,9 @@ class DataDirectory {
   /// path is still returned and whoever writes there reports it (the preference store falls back
   /// to memory with one log line).
   static std::string Resolve(const std::string& overrideDir = {});
+  /// The directory the last Resolve returned (the start-up code resolves it once, with --data-dir);
+  /// Resolve() without override on first use if nobody has resolved it yet.
+  static const std::string& Current();
 };
 
 }  // namespace rr

@@ -53,6 +53,7 @@ TEST_F(DataDirectoryTest, PicksOverrideThenXdgThenHomeAndCreatesIt) {
     std::filesystem::remove_all(c.expected);
     EXPECT_EQ(DataDirectory::Resolve(c.overrideDir), c.expected.string());
     EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+    EXPECT_EQ(DataDirectory::Current(), c.expected.string());
   }
 }
 
