@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -89,6 +91,8 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   }
   if (o.seed) Random::Seed(*o.seed);
   Prefs::Open(DataDirectory::Resolve(o.dataDir));
+  AudioClips::SetContentDirectory(Resources::ContentDirectory());
+  AudioSystem::Init(o.headless);
 
   int status = 0;
   {
@@ -104,6 +108,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     }
     if (o.dumpPrefs) std::cout << DumpPrefsJson() << "\n";
   }
+  AudioSystem::Shutdown();
   Prefs::Close();
   Log::SetFile("");
   return status;
