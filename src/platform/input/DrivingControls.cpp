@@ -25,19 +25,19 @@ DrivingControls& DrivingControls::Main() {
   return controls;
 }
 
-ScreenRect DrivingControls::TouchButtonRect(const Input& input, TouchDrivingButton button) const {
+Rect DrivingControls::TouchButtonRect(const Input& input, TouchDrivingButton button) const {
   const TouchDrivingConfig& config = input.Config().touchDriving;
   const TouchButtonLayout& layout = Layout(config, button);
   const glm::vec2 screen(input.ScreenSize());
   const float scale = screen.y / config.referenceHeight;
-  ScreenRect rect;
+  Rect rect;
   rect.min = layout.anchor * screen + layout.offset * scale;
   rect.max = rect.min + layout.size * scale;
   return rect;
 }
 
 bool DrivingControls::TouchButtonHeld(const Input& input, TouchDrivingButton button) const {
-  const ScreenRect rect = TouchButtonRect(input, button);
+  const Rect rect = TouchButtonRect(input, button);
   for (const Touch& touch : input.Touches())
     if (touch.phase != TouchPhase::Ended && rect.Contains(touch.position)) return touchShown_;
   return touchShown_ && input.GetKey(KeyCode::Mouse0) && rect.Contains(input.MousePosition());

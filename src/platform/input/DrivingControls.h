@@ -4,6 +4,7 @@
 // axes come from the named inputs "Horizontal" (steer), "Vertical" (up: throttle, down: brake),
 // "Throttle", "Brake" (controller triggers) and "Handbrake" of content/input/axes.json.
 #include "platform/input/Input.h"
+#include "platform/ui/Rect.h"
 
 #include <glm/glm.hpp>
 
@@ -20,14 +21,6 @@ struct DrivingInput {
 /// The on-screen driving buttons.
 enum class TouchDrivingButton { SteerLeft, SteerRight, Brake, Throttle, Count };
 
-/// A screen rectangle in pixels from the top-left.
-struct ScreenRect {
-  glm::vec2 min{0.0f};  ///< top-left
-  glm::vec2 max{0.0f};  ///< bottom-right
-  /// True if the point is inside (edges included).
-  bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
-};
-
 /// Combines every driving input; the touch buttons count only while they are shown.
 class DrivingControls {
  public:
@@ -41,8 +34,8 @@ class DrivingControls {
 
   /// This frame's driving input.
   DrivingInput Read(const Input& input) const;
-  /// Where a touch button is on the current screen (layout from the input configuration).
-  ScreenRect TouchButtonRect(const Input& input, TouchDrivingButton button) const;
+  /// Where a touch button is on the current screen, in pixels (layout from the input configuration).
+  Rect TouchButtonRect(const Input& input, TouchDrivingButton button) const;
   /// True while a finger (or, with the buttons shown, the left mouse button) holds the button.
   bool TouchButtonHeld(const Input& input, TouchDrivingButton button) const;
 

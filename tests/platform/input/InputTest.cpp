@@ -223,10 +223,10 @@ TEST_F(InputTest, DrivingCombinesKeysControllerAndTouch) {
 
   // Touch buttons: bottom corners, scaled with the screen height.
   input.SetScreenSize({2560, 1440});
-  const ScreenRect gas = controls.TouchButtonRect(input, TouchDrivingButton::Throttle);
+  const Rect gas = controls.TouchButtonRect(input, TouchDrivingButton::Throttle);
   EXPECT_EQ(gas.min, glm::vec2(2560 - 340, 1440 - 340));
   EXPECT_EQ(gas.max, glm::vec2(2560 - 60, 1440 - 60));
-  const ScreenRect left = controls.TouchButtonRect(input, TouchDrivingButton::SteerLeft);
+  const Rect left = controls.TouchButtonRect(input, TouchDrivingButton::SteerLeft);
   EXPECT_FALSE(controls.TouchShown());
   Frame([&] { input.TouchDown(1, (gas.min + gas.max) * 0.5f); input.TouchDown(2, left.min + 1.0f); });
   d = controls.Read(input);

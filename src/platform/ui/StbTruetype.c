@@ -1,0 +1,3 @@
+/* The one translation unit that holds the TrueType rasteriser: no other file defines this macro. */
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>

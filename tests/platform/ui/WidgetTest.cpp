@@ -1,0 +1,317 @@
+#include "UiTestFixture.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/DropDown.h"
+#include "platform/ui/ImageWidget.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/Toggle.h"
+
+#include <cmath>
+#include <limits>
+
+namespace rr {
+namespace {
+
+TEST(SliderRange, ValueStaysInRange) {
+  Slider s;
+  std::vector<float> changes;
+  s.onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+  s.SetMaxValue(100);
+  s.SetValue(150);
+  EXPECT_EQ(s.Value(), 100);
+  s.SetValue(-5);
+  EXPECT_EQ(s.Value(), 0);
+  s.SetValue(70);
+  s.SetMaxValue(30);  // lowering the maximum pulls the value down, as a worn weapon's bar does
+  EXPECT_EQ(s.Value(), 30);
+  s.SetValue(30);     // no change, no event
+  s.SetValue(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(s.Value(), 0);
+  EXPECT_EQ(changes, (std::vector<float>{100, 0, 70, 30, 0}));
+  s.wholeNumbers = true;
+  s.SetValue(2.6f);
+  EXPECT_EQ(s.Value(), 3);
+  s.SetMinValue(10);
+  EXPECT_EQ(s.Value(), 10);
+  EXPECT_FLOAT_EQ(s.NormalizedValue(), 0.0f);
+  s.SetValueWithoutNotify(20);
+  EXPECT_EQ(changes.back(), 10) << "no event without notify";
+  EXPECT_FLOAT_EQ(s.NormalizedValue(), 0.5f);
+}
+
+TEST(ButtonListeners, RemovingAddedListenersLeavesAuthoredOnes) {
+  Button b;
+  std::vector<std::string> calls;
+  b.onClick.AddAuthoredListener([&] { calls.push_back("authored"); });
+  b.onClick.AddListener([&] { calls.push_back("added 1"); });
+  const int second = b.onClick.AddListener([&] { calls.push_back("added 2"); });
+  b.Press();
+  EXPECT_EQ(calls, (std::vector<std::string>{"authored", "added 1", "added 2"}));
+  b.onClick.RemoveListener(second);
+  b.onClick.RemoveAddedListeners();
+  b.onClick.AddListener([&] { calls.push_back("added 3"); });
+  calls.clear();
+  b.Press();
+  EXPECT_EQ(calls, (std::vector<std::string>{"authored", "added 3"}));
+  EXPECT_EQ(b.onClick.AuthoredListenerCount(), 1);
+  // A listener that removes the others while the click runs does not disturb this click.
+  b.onClick.AddListener([&] { b.onClick.RemoveAddedListeners(); });
+  calls.clear();
+  b.Press();
+  b.Press();
+  EXPECT_EQ(calls, (std::vector<std::string>{"authored", "added 3", "authored"}));
+}
+
+class WidgetUiTest : public UiTest {};
+
+TEST_F(WidgetUiTest, ButtonClicksOnlyWhenPressedAndReleasedOnIt) {
+  UiElement& e = canvas.root.AddChild("Ok", RectLayout::At({0.5f, 0.5f}, {0, 0}, {200, 60}));
+  Button& b = e.Add<Button>();
+  int clicks = 0, enters = 0, exits = 0, elementClicks = 0;
+  b.onClick.AddListener([&] { ++clicks; });
+  e.onPointerEnter.AddListener([&] { ++enters; });
+  e.onPointerExit.AddListener([&] { ++exits; });
+  e.onPointerClick.AddListener([&] { ++elementClicks; });
+  Frame();
+  Click(ScreenCenter(e));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(elementClicks, 1);
+  EXPECT_EQ(enters, 1);
+  EXPECT_TRUE(b.IsHovered());
+  // Pressed on the button, released off it: no click.
+  Frame([&] { input.PressKey(KeyCode::Mouse0); });
+  EXPECT_TRUE(b.IsPressed());
+  Frame([&] { input.MovePointer({5, 5}); input.ReleaseKey(KeyCode::Mouse0); });
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(exits, 1);
+  EXPECT_FALSE(b.IsHovered());
+  // Not interactable: the pointer still lands on it, but nothing is clicked.
+  b.interactable = false;
+  Click(ScreenCenter(e));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(b.StateTint(), b.colors.disabled);
+  // A touch tap clicks as the mouse does.
+  b.interactable = true;
+  Frame([&] { input.Tap(ScreenCenter(e)); });
+  Frame();
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WidgetUiTest, CaptionPressesItsButton) {
+  UiElement& e = canvas.root.AddChild("Ok", RectLayout::At({0.5f, 0.5f}, {0, 0}, {200, 60}));
+  Button& b = e.Add<Button>();
+  UiElement& icon = e.AddChild("Icon", RectLayout::At({0.5f, 0.5f}, {0, 0}, {40, 40}));
+  icon.Add<ImageWidget>();  // catches the pointer, but the press belongs to the button
+  int clicks = 0;
+  b.onClick.AddListener([&] { ++clicks; });
+  Frame();
+  Click(ScreenCenter(icon));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WidgetUiTest, SliderFollowsTheDrag) {
+  UiElement& e = canvas.root.AddChild("Volume", RectLayout::At({0, 0}, {100, 100}, {400, 20}));
+  Slider& s = e.Add<Slider>();
+  s.SetMaxValue(10);
+  s.wholeNumbers = true;
+  Frame();
+  Frame([&] { input.MovePointer({200, 110}); input.PressKey(KeyCode::Mouse0); });
+  EXPECT_EQ(s.Value(), 3) << "2.5 rounds to a whole number";
+  Frame([&] { input.MovePointer({2000, 300}); });  // dragged far past the end
+  EXPECT_EQ(s.Value(), 10);
+  Frame([&] { input.ReleaseKey(KeyCode::Mouse0); input.MovePointer({100, 110}); });
+  EXPECT_EQ(s.Value(), 0) << "the release position still counts";
+  Frame([&] { input.MovePointer({300, 110}); });
+  EXPECT_EQ(s.Value(), 0) << "no drag after the release";
+}
+
+TEST_F(WidgetUiTest, ToggleFlipsOnClick) {
+  UiElement& e = canvas.root.AddChild("VSync", RectLayout::At({0, 0}, {10, 10}, {40, 40}));
+  Toggle& t = e.Add<Toggle>();
+  std::vector<bool> values;
+  t.onValueChanged.AddListener([&](bool on) { values.push_back(on); });
+  Frame();
+  Click(ScreenCenter(e));
+  Click(ScreenCenter(e));
+  t.SetIsOnWithoutNotify(true);
+  EXPECT_EQ(values, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(t.IsOn());
+}
+
+TEST_F(WidgetUiTest, DropDownOpensAndASelectionFiresItsEvent) {
+  UiElement& e = canvas.root.AddChild("Quality", RectLayout::At({0, 0}, {100, 100}, {300, 40}));
+  UiElement& below = canvas.root.AddChild("Below", RectLayout::At({0, 0}, {100, 140}, {300, 200}));
+  Button& hidden = below.Add<Button>();  // sits under the open list
+  int hiddenClicks = 0;
+  hidden.onClick.AddListener([&] { ++hiddenClicks; });
+  // The button is built after the drop-down, so it draws over it; the open list still covers it.
+  DropDown& d = e.Add<DropDown>();
+  d.options = {"Low", "Medium", "High"};
+  d.RefreshShownValue();
+  std::vector<int> chosen;
+  d.onValueChanged.AddListener([&](int i) { chosen.push_back(i); });
+  EXPECT_EQ(d.ShownText(), "Low");
+  Frame();
+  Click({250, 120});
+  EXPECT_TRUE(d.IsOpen());
+  Click({250, 100 + 40 + 40 * 2 + 20});  // the third row
+  EXPECT_FALSE(d.IsOpen());
+  EXPECT_EQ(chosen, std::vector<int>{2});
+  EXPECT_EQ(d.ShownText(), "High");
+  EXPECT_EQ(hiddenClicks, 0) << "the open list took the click";
+  // Clicking elsewhere closes the list without choosing.
+  Click({250, 120});
+  Click({1000, 600});
+  EXPECT_FALSE(d.IsOpen());
+  EXPECT_EQ(chosen, std::vector<int>{2});
+  // The shown text waits for RefreshShownValue after a quiet change.
+  d.options = {"Off", "2x", "4x"};
+  d.SetValueWithoutNotify(1);
+  EXPECT_EQ(d.ShownText(), "High");
+  d.RefreshShownValue();
+  EXPECT_EQ(d.ShownText(), "2x");
+  d.SetValue(7);
+  EXPECT_EQ(d.Value(), 2);
+  EXPECT_EQ(chosen, (std::vector<int>{2, 2}));
+}
+
+TEST_F(WidgetUiTest, CanvasGroupBlocksOrPassesInput) {
+  UiElement& buttonElement = canvas.root.AddChild("Start", RectLayout::At({0.5f, 0.5f}, {0, 0}, {200, 60}));
+  Button& button = buttonElement.Add<Button>();
+  int clicks = 0;
+  button.onClick.AddListener([&] { ++clicks; });
+  // A popup panel over the button.
+  UiElement& popup = canvas.root.AddChild("Popup");
+  CanvasGroup& group = popup.Add<CanvasGroup>();
+  popup.AddChild("Background").Add<ImageWidget>().color = {0, 0, 0, 0.5f};
+  Frame();
+  Click(ScreenCenter(buttonElement));
+  EXPECT_EQ(clicks, 0) << "the panel over the button takes the click";
+  group.blocksInput = false;
+  Click(ScreenCenter(buttonElement));
+  EXPECT_EQ(clicks, 1) << "a group that lets input through";
+  popup.active = false;
+  // A group that is not interactable keeps the controls below it from reacting.
+  CanvasGroup& buttonGroup = buttonElement.Add<CanvasGroup>();
+  buttonGroup.interactable = false;
+  Click(ScreenCenter(buttonElement));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(button.IsInteractable());
+  buttonGroup.interactable = true;
+  buttonGroup.alpha = 0.5f;
+  Click(ScreenCenter(buttonElement));
+  EXPECT_EQ(clicks, 2);
+  ASSERT_FALSE(frame.lists[0].quads.empty());
+  EXPECT_FLOAT_EQ(frame.lists[0].quads.back().color.a, 0.5f) << "the group fades what it holds";
+}
+
+struct Resolution {
+  glm::ivec2 size;
+};
+
+class AnchorHitTest : public UiTest, public ::testing::WithParamInterface<Resolution> {};
+
+// A button anchored to the bottom-right corner and a bar stretched along the top stay in place
+// on every screen, and the pointer finds them there.
+TEST_P(AnchorHitTest, AnchoredWidgetsAreHitWhereTheyAreDrawn) {
+  Screen(GetParam().size);
+  UiElement& corner = canvas.root.AddChild("Pause", RectLayout::At({1, 1}, {-20, -20}, {100, 50}));
+  int cornerClicks = 0;
+  corner.Add<Button>().onClick.AddListener([&] { ++cornerClicks; });
+  RectLayout bar{{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-40, 30}};
+  UiElement& top = canvas.root.AddChild("Bar", bar);
+  int topClicks = 0;
+  top.Add<Button>().onClick.AddListener([&] { ++topClicks; });
+  Frame();
+  const float scale = canvas.scaling.Scale(glm::vec2(screen));
+  const glm::vec2 s(screen);
+  // Bottom-right: 20 units in from both edges, 100 x 50 units.
+  const Rect cornerPx = corner.LastRect().Scaled(scale);
+  EXPECT_NEAR(cornerPx.max.x, s.x - 20 * scale, 1e-3);
+  EXPECT_NEAR(cornerPx.max.y, s.y - 20 * scale, 1e-3);
+  EXPECT_NEAR(cornerPx.Size().x, 100 * scale, 1e-3);
+  const Rect topPx = top.LastRect().Scaled(scale);
+  EXPECT_NEAR(topPx.min.x, 20 * scale, 1e-3);
+  EXPECT_NEAR(topPx.max.x, s.x - 20 * scale, 1e-3);
+  EXPECT_NEAR(topPx.min.y, 10 * scale, 1e-3);
+  Click(cornerPx.max - glm::vec2(2));
+  Click(cornerPx.min - glm::vec2(2));  // just outside
+  Click({topPx.max.x - 2, topPx.Center().y});
+  Click({s.x - 2, topPx.Center().y});  // right of the bar's end
+  EXPECT_EQ(cornerClicks, 1);
+  EXPECT_EQ(topClicks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AnchorHitTest,
+                         ::testing::Values(Resolution{{1280, 720}}, Resolution{{2400, 1080}},
+                                           Resolution{{800, 600}}));
+
+TEST(CanvasScalingTest, BlendsWidthAndHeight) {
+  CanvasScaling s;
+  s.referenceResolution = {1280, 720};
+  s.match = 0.0f;
+  EXPECT_FLOAT_EQ(s.Scale({2560, 720}), 2.0f);
+  s.match = 1.0f;
+  EXPECT_FLOAT_EQ(s.Scale({2560, 720}), 1.0f);
+  s.match = 0.5f;
+  EXPECT_FLOAT_EQ(s.Scale({2560, 360}), 1.0f);
+  EXPECT_FLOAT_EQ(s.Scale({2560, 1440}), 2.0f);
+  s.mode = CanvasScaleMode::ConstantPixelSize;
+  s.pixelScale = 1.5f;
+  EXPECT_FLOAT_EQ(s.Scale({2560, 1440}), 1.5f);
+}
+
+TEST(ImageFill, ShowsOnlyTheFilledPart) {
+  UiCanvas canvas;
+  canvas.scaling.mode = CanvasScaleMode::ConstantPixelSize;
+  UiElement& e = canvas.root.AddChild("Bar", RectLayout::At({0, 0}, {0, 0}, {200, 20}));
+  ImageWidget& image = e.Add<ImageWidget>();
+  image.fillMethod = FillMethod::Horizontal;
+  image.SetFillAmount(1.5f);
+  EXPECT_EQ(image.FillAmount(), 1.0f);
+  image.SetFillAmount(0.25f);
+  UiCanvas* canvases[] = {&canvas};
+  UiFrame frame = BuildCanvases(canvases, {400, 400});
+  ASSERT_EQ(frame.lists[0].quads.size(), 1u);
+  EXPECT_EQ(frame.lists[0].quads[0].max, glm::vec2(50, 20));
+  EXPECT_EQ(frame.lists[0].quads[0].uvMax.x, 0.25f);
+  image.fillMethod = FillMethod::Radial;
+  frame = BuildCanvases(canvases, {400, 400});
+  ASSERT_TRUE(frame.lists[0].quads[0].image);
+  EXPECT_TRUE(frame.lists[0].quads[0].alphaTexture);
+  const Image& mask = *frame.lists[0].quads[0].image;
+  auto alphaAt = [&](int x, int y) { return mask.rgba[(y * mask.width + x) * 4 + 3]; };
+  EXPECT_EQ(alphaAt(mask.width * 3 / 4, mask.height / 4), 255) << "the first quarter, top right";
+  EXPECT_EQ(alphaAt(mask.width / 4, mask.height * 3 / 4), 0);
+  image.SetFillAmount(0.0f);
+  frame = BuildCanvases(canvases, {400, 400});
+  EXPECT_TRUE(frame.lists[0].quads.empty());
+}
+
+TEST(FontText, MeasuresAndAlignsLines) {
+  const Font& font = Font::Regular();
+  ASSERT_TRUE(font.Loaded());
+  TextStyle style;
+  style.size = 32;
+  const glm::vec2 one = font.Measure("Wave 1", style);
+  const glm::vec2 two = font.Measure("Play\nWave 1", style);
+  EXPECT_GT(one.x, 32 * 2);
+  EXPECT_FLOAT_EQ(two.x, one.x);
+  EXPECT_FLOAT_EQ(two.y, 2 * one.y);
+  EXPECT_FLOAT_EQ(font.LineWidth("ab", 64), 2 * font.LineWidth("ab", 32));
+  EXPECT_EQ(font.BreakLines("You have to earn 5 more coins", 32, font.LineWidth("You have to earn", 32) + 1),
+            (std::vector<std::string>{"You have to earn", "5 more coins"}));
+  DrawList2D list;
+  style.align = TextAlign::Right;
+  font.Draw(list, "Hi", {{0, 0}, {300, 100}}, style, 2.0f);
+  ASSERT_EQ(list.quads.size(), 2u);
+  EXPECT_TRUE(list.quads[0].alphaTexture);
+  EXPECT_EQ(list.quads[0].image, font.Atlas());
+  EXPECT_NEAR(list.quads[1].max.x, 600, 2 * 4) << "right-aligned, in pixels at scale 2";
+  EXPECT_LT(list.quads[0].max.y, 2 * 50) << "top-aligned";
+}
+
+}  // namespace
+}  // namespace rr
