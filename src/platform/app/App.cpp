@@ -5,11 +5,17 @@
 #include <fstream>
 #include <iostream>
 
+#include <SDL.h>
+
+#include "platform/app/FramePump.h"
+#include "platform/app/Window.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/input/DrivingControls.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsCommand.h"
@@ -86,29 +92,51 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
 
   Log::SetEcho(true);
   if (!o.logFile.empty() && !Log::SetFile(o.logFile)) return Fail("cannot write the log file '" + o.logFile + "'", 1);
-  if (!o.headless) {
-    return Fail("the window is not available in this build yet; run with --headless", 1);
-  }
   if (o.seed) Random::Seed(*o.seed);
   Prefs::Open(DataDirectory::Resolve(o.dataDir));
   AudioClips::SetContentDirectory(Resources::ContentDirectory());
+  Input::Main().LoadConfig(Resources::ContentDirectory() + "/input/axes.json");
+  if (o.touch) DrivingControls::Main().SetTouchShown(true);
+
+  Window window;
+  if (!o.headless) {
+    WindowOptions wo;
+    wo.width = o.windowWidth;
+    wo.height = o.windowHeight;
+    if (!window.Create(wo)) {
+      Prefs::Close();
+      return 1;  // the window wrote its one line (no display: it suggests --headless)
+    }
+  }
   AudioSystem::Init(o.headless);
 
   int status = 0;
   {
     Engine engine;
+    engine.AddSystem<FramePump>(o.headless ? nullptr : &window);
     Scenes::System();
     if (hooks.engineReady) hooks.engineReady(engine, o);
     if (!StartScene(o)) {
       status = 1;
-    } else {
+    } else if (o.headless) {
       for (long frame = 0; (o.frames < 0 || frame < o.frames) && !engine.QuitRequested(); ++frame)
         engine.RunFrame(o.dt);
-      if (hooks.beforeExit) hooks.beforeExit(engine);
+    } else {
+      Uint64 last = SDL_GetPerformanceCounter();
+      const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+      for (long frame = 0; (o.frames < 0 || frame < o.frames) && !engine.QuitRequested(); ++frame) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        float real = static_cast<float>(static_cast<double>(now - last) / freq);
+        last = now;
+        engine.RunFrame(frame == 0 ? o.dt : real);
+        window.Present();
+      }
     }
+    if (status == 0 && hooks.beforeExit) hooks.beforeExit(engine);
     if (o.dumpPrefs) std::cout << DumpPrefsJson() << "\n";
   }
   AudioSystem::Shutdown();
+  window.Destroy();
   Prefs::Close();
   Log::SetFile("");
   return status;

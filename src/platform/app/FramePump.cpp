@@ -1,0 +1,28 @@
+#include "platform/app/FramePump.h"
+
+#include <SDL.h>
+
+#include "platform/app/Window.h"
+#include "platform/engine/Time.h"
+#include "platform/input/DrivingControls.h"
+#include "platform/input/Input.h"
+
+namespace rr {
+
+void FramePump::BeginFrame() { Input::Main().BeginFrame(); }
+
+void FramePump::PollInput() {
+  Input& input = Input::Main();
+  if (window && window->IsOpen()) {
+    input.SetScreenSize(window->Size());
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) Engine::Current().Quit();
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.Reset();
+      input.ProcessSdlEvent(e);
+    }
+  }
+  input.Update(Time::UnscaledDelta());
+}
+
+}  // namespace rr
