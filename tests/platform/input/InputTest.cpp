@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -162,7 +163,9 @@ struct BadConfigCase {
 class BadConfigTest : public InputTest, public ::testing::WithParamInterface<BadConfigCase> {};
 
 TEST_P(BadConfigTest, OneErrorNamingTheFileAndTheOldConfigStays) {
-  const auto path = std::filesystem::temp_directory_path() / "rr_bad_axes.json";
+  // ctest runs each case in its own process at the same time: one file per process.
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("rr_bad_axes_" + std::to_string(::getpid()) + "_" + std::string(GetParam().what) + ".json");
   std::ofstream(path) << GetParam().text;
   Log::StartCapture();
   EXPECT_FALSE(input.LoadConfig(path.string()));
