@@ -7,6 +7,16 @@
 namespace rr {
 namespace {
 
+// Shaders and programs report their messages through the same pair of calls.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+  GLint length = 0;
+  getIv(object, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> info(static_cast<std::size_t>(length) + 1, '\0');
+  getLog(object, length, nullptr, info.data());
+  return info.data();
+}
+
 GLuint Compile(const std::string& name, GLenum type, const std::string& source) {
   GLuint shader = glCreateShader(type);
   const char* text = source.c_str();
@@ -15,12 +25,8 @@ GLuint Compile(const std::string& name, GLenum type, const std::string& source) 
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok == 0) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> info(static_cast<std::size_t>(length) + 1, '\0');
-    glGetShaderInfoLog(shader, length, nullptr, info.data());
     Log::Error("Shader " + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-               " does not compile: " + info.data());
+               " does not compile: " + InfoLog(shader, glGetShaderiv, glGetShaderInfoLog));
     glDeleteShader(shader);
     return 0;
   }
@@ -49,11 +55,7 @@ bool GlProgram::Build(const std::string& name, const std::string& vertexSource, 
   GLint ok = 0;
   glGetProgramiv(program_, GL_LINK_STATUS, &ok);
   if (ok == 0) {
-    GLint length = 0;
-    glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> info(static_cast<std::size_t>(length) + 1, '\0');
-    glGetProgramInfoLog(program_, length, nullptr, info.data());
-    Log::Error("Shader " + name + " does not link: " + info.data());
+    Log::Error("Shader " + name + " does not link: " + InfoLog(program_, glGetProgramiv, glGetProgramInfoLog));
     Release();
     return false;
   }

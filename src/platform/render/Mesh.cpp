@@ -1,13 +1,12 @@
 #include "platform/render/Mesh.h"
 
 #include "platform/engine/Log.h"
+#include "platform/render/TextFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace rr {
 namespace {
@@ -263,14 +262,12 @@ MeshRef ParseMeshJson(std::string_view text, const std::string& fileName, std::s
 }
 
 MeshRef LoadMeshFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = ReadTextFile(path);
+  if (!text) {
     if (error != nullptr) *error = path + ": cannot open the mesh file";
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseMeshJson(text.str(), path, error);
+  return ParseMeshJson(*text, path, error);
 }
 
 }  // namespace rr

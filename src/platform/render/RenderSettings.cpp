@@ -8,6 +8,13 @@ namespace {
 constexpr std::array<std::string_view, 3> kShadowQualityNames = {"Disable", "HardOnly", "All"};
 constexpr std::array<std::string_view, 4> kShadowResolutionNames = {"Low", "Medium", "High", "VeryHigh"};
 
+template <class E, std::size_t N>
+std::optional<E> FromName(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (names[i] == name) return static_cast<E>(i);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string_view ShadowQualityName(ShadowQuality quality) {
@@ -15,9 +22,7 @@ std::string_view ShadowQualityName(ShadowQuality quality) {
 }
 
 std::optional<ShadowQuality> ShadowQualityFromName(std::string_view name) {
-  for (std::size_t i = 0; i < kShadowQualityNames.size(); ++i)
-    if (kShadowQualityNames[i] == name) return static_cast<ShadowQuality>(i);
-  return std::nullopt;
+  return FromName<ShadowQuality>(kShadowQualityNames, name);
 }
 
 std::string_view ShadowResolutionName(ShadowResolution resolution) {
@@ -25,9 +30,7 @@ std::string_view ShadowResolutionName(ShadowResolution resolution) {
 }
 
 std::optional<ShadowResolution> ShadowResolutionFromName(std::string_view name) {
-  for (std::size_t i = 0; i < kShadowResolutionNames.size(); ++i)
-    if (kShadowResolutionNames[i] == name) return static_cast<ShadowResolution>(i);
-  return std::nullopt;
+  return FromName<ShadowResolution>(kShadowResolutionNames, name);
 }
 
 int ShadowMapSize(ShadowResolution resolution) { return 512 << static_cast<int>(resolution); }

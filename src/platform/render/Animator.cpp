@@ -1,0 +1,207 @@
+#include "platform/render/Animator.h"
+
+#include "platform/engine/Log.h"
+#include "platform/render/TextFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+
+namespace rr {
+namespace {
+
+int FindState(const AnimatorLayer& layer, const std::string& name) {
+  for (std::size_t i = 0; i < layer.states.size(); ++i)
+    if (layer.states[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void Enter(AnimatorLayer& layer, int state, float fade) {
+  if (fade > 0.0f && layer.current >= 0) {
+    layer.previous = layer.current;
+    layer.previousTime = layer.time;
+    layer.fade = fade;
+    layer.fadeElapsed = 0.0f;
+  } else {
+    layer.previous = -1;
+  }
+  layer.current = state;
+  layer.time = 0.0f;
+}
+
+Pose SampleState(const AnimatorLayer& layer, int state, float time) {
+  const AnimatorState& s = layer.states[static_cast<std::size_t>(state)];
+  return s.clip ? SampleClip(*s.clip, time) : Pose{};
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimatorDescription> ParseAnimatorJson(const std::string& text, const std::string& fileName,
+                                                             std::string* error) {
+  auto fail = [&](const std::string& pointer, const std::string& what) -> std::shared_ptr<const AnimatorDescription> {
+    if (error != nullptr) *error = fileName + ": " + pointer + ": " + what;
+    return nullptr;
+  };
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return fail("", "not valid JSON");
+  if (!doc.is_object()) return fail("", "expected an object with \"clips\" and \"layers\"");
+  if (!doc.contains("format") || doc["format"] != 1) return fail("/format", "expected format 1");
+  auto desc = std::make_shared<AnimatorDescription>();
+  if (doc.contains("crossFade")) {
+    if (!doc["crossFade"].is_number() || doc["crossFade"].get<float>() < 0.0f)
+      return fail("/crossFade", "expected seconds, 0 or more");
+    desc->crossFade = doc["crossFade"].get<float>();
+  }
+  std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
+  if (doc.contains("clips")) {
+    if (!doc["clips"].is_object()) return fail("/clips", "expected an object of clips by name");
+    for (const auto& [name, value] : doc["clips"].items()) {
+      std::string clipError;
+      auto clip = ParseClip(value, name, "/clips/" + name, &clipError);
+      if (!clip) {
+        if (error != nullptr) *error = fileName + ": " + clipError;
+        return nullptr;
+      }
+      clips[name] = clip;
+    }
+  }
+  if (!doc.contains("layers") || !doc["layers"].is_array() || doc["layers"].empty())
+    return fail("/layers", "expected an array of at least one layer");
+  const nlohmann::json& layers = doc["layers"];
+  for (std::size_t l = 0; l < layers.size(); ++l) {
+    std::string at = "/layers/" + std::to_string(l);
+    const nlohmann::json& lj = layers[l];
+    if (!lj.is_object() || !lj.contains("states") || !lj["states"].is_array() || lj["states"].empty())
+      return fail(at + "/states", "expected an array of at least one state");
+    AnimatorLayer layer;
+    layer.name = lj.value("name", "Layer " + std::to_string(l));
+    const nlohmann::json& states = lj["states"];
+    for (std::size_t s = 0; s < states.size(); ++s) {
+      std::string sat = at + "/states/" + std::to_string(s);
+      const nlohmann::json& sj = states[s];
+      if (!sj.is_object() || !sj.contains("name") || !sj["name"].is_string())
+        return fail(sat + "/name", "expected the state's name as a string");
+      AnimatorState state;
+      state.name = sj["name"].get<std::string>();
+      if (sj.contains("clip")) {
+        if (!sj["clip"].is_string()) return fail(sat + "/clip", "expected a clip name");
+        auto it = clips.find(sj["clip"].get<std::string>());
+        if (it == clips.end()) return fail(sat + "/clip", "no clip \"" + sj["clip"].get<std::string>() + "\" in \"clips\"");
+        state.clip = it->second;
+      }
+      if (sj.contains("speed")) {
+        if (!sj["speed"].is_number()) return fail(sat + "/speed", "expected a number");
+        state.speed = sj["speed"].get<float>();
+      }
+      if (sj.contains("next")) {
+        if (!sj["next"].is_string()) return fail(sat + "/next", "expected a state name");
+        state.next = sj["next"].get<std::string>();
+      }
+      layer.states.push_back(std::move(state));
+    }
+    for (std::size_t s = 0; s < layer.states.size(); ++s) {
+      const std::string& next = layer.states[s].next;
+      if (!next.empty() && FindState(layer, next) < 0)
+        return fail(at + "/states/" + std::to_string(s) + "/next", "no state \"" + next + "\" in this layer");
+    }
+    if (lj.contains("default")) {
+      int d = lj["default"].is_string() ? FindState(layer, lj["default"].get<std::string>()) : -1;
+      if (d < 0) return fail(at + "/default", "expected the name of one of this layer's states");
+      layer.defaultState = d;
+    }
+    desc->layers.push_back(std::move(layer));
+  }
+  return desc;
+}
+
+std::shared_ptr<const AnimatorDescription> LoadAnimatorFile(const std::string& path, std::string* error) {
+  std::optional<std::string> text = ReadTextFile(path);
+  if (!text) {
+    if (error != nullptr) *error = path + ": cannot open the animator file";
+    return nullptr;
+  }
+  return ParseAnimatorJson(*text, path, error);
+}
+
+Animator::Animator(const AnimatorDescription& description)
+    : layers_(description.layers), crossFade_(description.crossFade) {
+  for (AnimatorLayer& layer : layers_) Enter(layer, layer.defaultState, 0.0f);
+}
+
+bool Animator::PlayState(const std::string& name, int layer, float fade) {
+  if (fade < 0.0f) fade = crossFade_;
+  bool found = false;
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    if (layer >= 0 && static_cast<std::size_t>(layer) != i) continue;
+    AnimatorLayer& l = layers_[i];
+    int state = FindState(l, name);
+    if (state < 0) continue;
+    found = true;
+    if (state != l.current) Enter(l, state, fade);
+  }
+  if (!found) {
+    std::string names;
+    for (const AnimatorLayer& l : layers_)
+      for (const AnimatorState& s : l.states) names += (names.empty() ? "" : ", ") + s.name;
+    Log::Error("Animator has no state \"" + name + "\"" + (layer >= 0 ? " on layer " + std::to_string(layer) : "") +
+               "; its states are: " + names);
+  }
+  return found;
+}
+
+void Animator::PlayCurrent() {
+  for (AnimatorLayer& l : layers_) {
+    if (l.current < 0) continue;
+    l.time = 0.0f;
+    l.previous = -1;
+  }
+}
+
+void Animator::Update(float dt) {
+  for (AnimatorLayer& l : layers_) {
+    if (l.current < 0) continue;
+    const AnimatorState& s = l.states[static_cast<std::size_t>(l.current)];
+    l.time += dt * s.speed;
+    if (l.previous >= 0) {
+      l.previousTime += dt * l.states[static_cast<std::size_t>(l.previous)].speed;
+      l.fadeElapsed += dt;
+      if (l.fadeElapsed >= l.fade) l.previous = -1;
+    }
+    if (s.clip && !s.clip->loop && !s.next.empty() && l.time >= s.clip->length) {
+      int next = FindState(l, s.next);
+      if (next >= 0) Enter(l, next, crossFade_);
+    }
+  }
+}
+
+Pose Animator::Sample() const {
+  Pose out;
+  for (const AnimatorLayer& l : layers_) {
+    if (l.current < 0) continue;
+    Pose pose = SampleState(l, l.current, l.time);
+    if (l.previous >= 0) {
+      float w = l.fade > 0.0f ? l.fadeElapsed / l.fade : 1.0f;
+      pose = BlendPoses(SampleState(l, l.previous, l.previousTime), pose, w);
+    }
+    for (auto& [path, p] : pose) {
+      LocalPose& o = out[path];
+      if (p.position) o.position = p.position;
+      if (p.rotation) o.rotation = p.rotation;
+      if (p.scale) o.scale = p.scale;
+    }
+  }
+  return out;
+}
+
+std::string Animator::CurrentState(int layer) const {
+  if (layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return "";
+  const AnimatorLayer& l = layers_[static_cast<std::size_t>(layer)];
+  return l.current >= 0 ? l.states[static_cast<std::size_t>(l.current)].name : "";
+}
+
+bool Animator::InTransition(int layer) const {
+  return layer >= 0 && static_cast<std::size_t>(layer) < layers_.size() &&
+         layers_[static_cast<std::size_t>(layer)].previous >= 0;
+}
+
+}  // namespace rr

@@ -1,0 +1,86 @@
+#pragma once
+// Named animation states in layers, each state playing a clip; playing a state cross-fades to it
+// from what was playing. Headless: it outputs a Pose (node path -> local transform) and knows
+// nothing of nodes. Later layers override earlier ones on the paths they animate.
+//
+// Animator file (content/animations/NAME.animator.json):
+//   {"format": 1, "crossFade": 0.2,
+//    "clips": {"Walk": {clip, see AnimationClip.h}, ...},
+//    "layers": [{"name": "Base", "default": "Walking",
+//                "states": [{"name": "Walking", "clip": "Walk", "speed": 1.0},
+//                           {"name": "Hit", "clip": "Hit", "next": "Walking"}]}]}
+// "next" names the state that follows when a clip that does not loop has played to its end.
+#include "platform/render/AnimationClip.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+/// One named state.
+struct AnimatorState {
+  std::string name;                              ///< what PlayState names
+  std::shared_ptr<const AnimationClip> clip;     ///< what it plays
+  float speed = 1.0f;                            ///< playback rate
+  std::string next;                              ///< state after a finished one-shot clip; "" holds
+};
+
+/// One layer: its states and what it is playing.
+struct AnimatorLayer {
+  std::string name;                    ///< as authored
+  std::vector<AnimatorState> states;   ///< in authored order
+  int defaultState = 0;                ///< index played at the start
+  int current = -1;                    ///< index playing; -1 before Start
+  float time = 0.0f;                   ///< seconds into the current state
+  int previous = -1;                   ///< index fading out, -1 when no fade runs
+  float previousTime = 0.0f;           ///< seconds into the state fading out
+  float fade = 0.0f;                   ///< seconds the running fade takes
+  float fadeElapsed = 0.0f;            ///< seconds of it gone
+};
+
+/// The authored description of an animator, shared by every animator made from it.
+struct AnimatorDescription {
+  float crossFade = 0.2f;                    ///< default fade in seconds
+  std::vector<AnimatorLayer> layers;         ///< states and defaults
+};
+
+/// Reads an animator file's JSON text; null with "<file>: <pointer>: <expected>" in error.
+std::shared_ptr<const AnimatorDescription> ParseAnimatorJson(const std::string& text, const std::string& fileName,
+                                                             std::string* error);
+/// Reads an animator file; null with the reason in error.
+std::shared_ptr<const AnimatorDescription> LoadAnimatorFile(const std::string& path, std::string* error);
+
+/// A playing animator.
+class Animator {
+ public:
+  Animator() = default;
+  /// An animator of the description's layers and states, each layer in its default state.
+  explicit Animator(const AnimatorDescription& description);
+
+  /// Cross-fades to the named state on every layer that has it (layer -1) or on one layer;
+  /// fade below 0 takes the default. Playing the state already current keeps it going. False and
+  /// an error line naming the states when no layer has it.
+  bool PlayState(const std::string& name, int layer = -1, float fade = -1.0f);
+  /// Restarts the current state of every layer from its beginning.
+  void PlayCurrent();
+  /// Advances by dt seconds.
+  void Update(float dt);
+  /// The blended pose of every layer.
+  Pose Sample() const;
+
+  /// The layers and their state.
+  const std::vector<AnimatorLayer>& Layers() const { return layers_; }
+  /// Name of the state playing on a layer, "" if none.
+  std::string CurrentState(int layer = 0) const;
+  /// True while a layer fades between two states.
+  bool InTransition(int layer = 0) const;
+  /// Default fade in seconds.
+  float CrossFade() const { return crossFade_; }
+
+ private:
+  std::vector<AnimatorLayer> layers_;
+  float crossFade_ = 0.2f;
+};
+
+}  // namespace rr

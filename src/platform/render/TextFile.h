@@ -1,0 +1,11 @@
+#pragma once
+// Reads a whole text file (the renderer's content files).
+#include <optional>
+#include <string>
+
+namespace rr {
+
+/// The file's bytes, or empty when it cannot be opened.
+std::optional<std::string> ReadTextFile(const std::string& path);
+
+}  // namespace rr

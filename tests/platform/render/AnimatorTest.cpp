@@ -1,0 +1,126 @@
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/render/Animator.h"
+
+#include <gtest/gtest.h>
+
+namespace rr {
+namespace {
+
+const char* kZombie = R"({
+  "format": 1, "crossFade": 0.5,
+  "clips": {
+    "Walk": {"length": 1.0, "loop": true, "tracks": [
+      {"path": "Body/Arm", "position": [[0, 0, 0, 0], [1, 0, 2, 0]], "rotation": [[0, 0, 0, 0], [1, 0, 90, 0]]}]},
+    "Hit": {"length": 0.5, "loop": false, "tracks": [
+      {"path": "Body/Arm", "position": [[0, 10, 0, 0], [0.5, 20, 0, 0]]},
+      {"path": "", "scale": [[0, 2, 2, 2]]}]}
+  },
+  "layers": [{"name": "Base", "default": "Walking", "states": [
+    {"name": "Walking", "clip": "Walk"},
+    {"name": "Hit", "clip": "Hit", "next": "Walking", "speed": 1.0}]}]
+})";
+
+Animator Zombie() {
+  std::string error;
+  auto desc = ParseAnimatorJson(kZombie, "zombie.animator.json", &error);
+  EXPECT_TRUE(desc) << error;
+  return desc ? Animator(*desc) : Animator();
+}
+
+}  // namespace
+
+TEST(AnimationClip, SamplesBetweenKeysLoopsAndHolds) {
+  Animator a = Zombie();
+  a.Update(0.25f);
+  Pose pose = a.Sample();
+  ASSERT_TRUE(pose["Body/Arm"].position);
+  EXPECT_NEAR(pose["Body/Arm"].position->y, 0.5f, 1e-5f);
+  EXPECT_NEAR(glm::angle(*pose["Body/Arm"].rotation), glm::radians(22.5f), 1e-4f);
+  EXPECT_FALSE(pose["Body/Arm"].scale) << "channels without keys stay empty";
+  a.Update(1.0f);  // 1.25 s wraps to 0.25 s
+  EXPECT_NEAR(a.Sample()["Body/Arm"].position->y, 0.5f, 1e-4f);
+
+  AnimationClip once;
+  once.loop = false;
+  once.length = 1.0f;
+  once.tracks.push_back({"", {{0.0f, glm::vec3(0)}, {1.0f, glm::vec3(4)}}, {}, {}});
+  EXPECT_FLOAT_EQ(SampleClip(once, 3.0f)[""].position->x, 4.0f);
+  EXPECT_FLOAT_EQ(SampleClip(once, -1.0f)[""].position->x, 0.0f);
+}
+
+TEST(Animator, PlayStateCrossFadesAndAOneShotReturnsToItsNextState) {
+  Animator a = Zombie();
+  EXPECT_EQ(a.CurrentState(), "Walking");
+  a.Update(0.5f);  // walk arm at y 1
+  ASSERT_TRUE(a.PlayState("Hit"));
+  EXPECT_TRUE(a.InTransition());
+  a.Update(0.25f);  // half way through the 0.5 s fade: walk at 0.75 s (0, 1.5, 0), hit at 0.25 s (15, 0, 0)
+  Pose mid = a.Sample();
+  EXPECT_NEAR(mid["Body/Arm"].position->y, 0.75f, 1e-4f);
+  EXPECT_NEAR(mid["Body/Arm"].position->x, 7.5f, 1e-4f);
+  EXPECT_NEAR(mid[""].scale->x, 2.0f, 1e-5f) << "a channel only the new state has is taken whole";
+  a.Update(0.25f);  // fade done; the one-shot has ended and goes on to Walking
+  EXPECT_EQ(a.CurrentState(), "Walking");
+  EXPECT_TRUE(a.InTransition());
+  a.Update(0.6f);
+  EXPECT_FALSE(a.InTransition());
+  EXPECT_EQ(a.Sample()["Body/Arm"].position->x, 0.0f);
+}
+
+TEST(Animator, PlayingTheCurrentStateKeepsItAndPlayCurrentRestarts) {
+  Animator a = Zombie();
+  a.Update(0.5f);
+  EXPECT_TRUE(a.PlayState("Walking"));
+  EXPECT_FALSE(a.InTransition());
+  EXPECT_NEAR(a.Layers()[0].time, 0.5f, 1e-6f);
+  a.PlayCurrent();
+  EXPECT_NEAR(a.Layers()[0].time, 0.0f, 1e-6f);
+}
+
+TEST(Animator, UnknownStateLogsTheStatesAndChangesNothing) {
+  Animator a = Zombie();
+  Log::StartCapture();
+  EXPECT_FALSE(a.PlayState("Dancing"));
+  EXPECT_TRUE(Log::Contains("Animator has no state \"Dancing\"; its states are: Walking, Hit"));
+  Log::StopCapture();
+  EXPECT_EQ(a.CurrentState(), "Walking");
+}
+
+TEST(Animator, BadFilesSayWhereAndWhat) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"[", "a.json: : not valid JSON"},
+      {R"({"format": 1})", "a.json: /layers: expected an array"},
+      {R"({"format": 1, "layers": [{"states": [{"name": "A", "clip": "X"}]}]})",
+       "a.json: /layers/0/states/0/clip: no clip \"X\""},
+      {R"({"format": 1, "clips": {"X": {"length": 0, "tracks": []}}, "layers": [{"states": [{"name": "A"}]}]})",
+       "a.json: /clips/X/length: expected the clip's length"},
+      {R"({"format": 1, "clips": {"X": {"length": 1, "tracks": [{"path": "", "position": [[1,0,0,0],[0,0,0,0]]}]}},
+          "layers": [{"states": [{"name": "A"}]}]})",
+       "a.json: /clips/X/tracks/0/position/1: keys must be in increasing time"},
+      {R"({"format": 1, "layers": [{"default": "B", "states": [{"name": "A"}]}]})", "a.json: /layers/0/default:"},
+      {R"({"format": 1, "layers": [{"states": [{"name": "A", "next": "B"}]}]})", "a.json: /layers/0/states/0/next:"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseAnimatorJson(c.text, "a.json", &error));
+    EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+  }
+}
+
+TEST(AnimationClip, EulerKeysUseTheNodesConvention) {
+  std::string error;
+  auto desc = ParseAnimatorJson(R"({"format": 1, "clips": {"T": {"length": 1, "tracks": [
+      {"path": "", "rotation": [[0, 30, 45, 60]]}]}}, "layers": [{"states": [{"name": "A", "clip": "T"}]}]})",
+                                "t.json", &error);
+  ASSERT_TRUE(desc) << error;
+  glm::quat q = *Animator(*desc).Sample()[""].rotation;
+  glm::quat expected = QuatFromEuler({30, 45, 60});
+  EXPECT_NEAR(std::abs(glm::dot(q, expected)), 1.0f, 1e-5f);
+}
+
+}  // namespace rr
