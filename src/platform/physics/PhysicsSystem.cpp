@@ -1,0 +1,288 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include "platform/content/Resources.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/RigidBody.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace rr {
+
+namespace {
+
+std::uint64_t Tag(const void* p) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)); }
+
+bool SamePose(const Pose& a, const Pose& b) {
+  return glm::all(glm::lessThan(glm::abs(a.position - b.position), glm::vec3(1e-5f))) &&
+         std::abs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-6f;
+}
+
+// The nearest enabled body on the node or above it.
+RigidBody* NearestBody(const Node& node) {
+  for (const Node* n = &node; n; n = n->Parent())
+    for (RigidBody* b : n->GetAll<RigidBody>())
+      if (b->Id()) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(const PhysicsSettings& settings, const PhysicsLayers& layers) : world_(settings, layers) {
+  for (int i = 0; i < PhysicsLayers::kCount; ++i) Layers::SetName(i, layers.NameOf(i));
+  if (Engine::Exists()) Engine::Current().GetClock().fixedStep = world_.FixedStep();
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  for (RigidBody* b : bodies_) {
+    b->system_ = nullptr;
+    b->id_ = {};
+  }
+  for (Collider* c : colliders_) {
+    c->system_ = nullptr;
+    c->id_ = {};
+    c->body_ = nullptr;
+  }
+}
+
+PhysicsSystem& PhysicsSystem::Install(Engine& engine, const std::string& contentDir) {
+  if (auto* existing = engine.GetSystem<PhysicsSystem>()) return *existing;
+  std::string dir = (contentDir.empty() ? Resources::ContentDirectory() : contentDir) + "/physics/";
+  PhysicsSettings settings;
+  PhysicsLayers layers;
+  std::string error;
+  if (!settings.LoadFile(dir + "settings.json", error)) Log::Error(error + "; the default physics settings are used");
+  if (!layers.LoadFile(dir + "layers.json", error)) Log::Error(error + "; only the layer \"Default\" exists");
+  return engine.AddSystem<PhysicsSystem>(settings, layers);
+}
+
+PhysicsSystem& PhysicsSystem::Get() { return Install(Engine::Current()); }
+
+PhysicsSystem* PhysicsSystem::Find() { return Engine::Exists() ? Engine::Current().GetSystem<PhysicsSystem>() : nullptr; }
+
+// ------------------------------------------------------------------------------------------------
+// Registration
+
+void PhysicsSystem::Add(RigidBody& rb) {
+  if (rb.system_) return;
+  Node& n = rb.GetNode();
+  BodyDesc d;
+  d.mass = rb.mass;
+  d.kinematic = rb.isKinematic;
+  d.useGravity = rb.useGravity;
+  d.drag = rb.drag;
+  d.angularDrag = rb.angularDrag;
+  d.freezeRotation = glm::bvec3(rb.freezeRotationX, rb.freezeRotationY, rb.freezeRotationZ);
+  d.centreOfMass = rb.centreOfMass;
+  d.layer = n.Layer();
+  d.pose = Pose{n.Position(), n.Rotation()};
+  d.user = Tag(&rb);
+  rb.id_ = world_.CreateBody(d);
+  rb.system_ = this;
+  rb.syncedVersion_ = n.TransformVersion();
+  rb.syncedPose_ = d.pose;
+  rb.syncedLayer_ = d.layer;
+  bodies_.push_back(&rb);
+  AttachSubtree(n, &rb);
+}
+
+void PhysicsSystem::Remove(RigidBody& rb) {
+  if (rb.system_ != this) return;
+  world_.DestroyBody(rb.id_);  // its colliders leave the world with it
+  rb.system_ = nullptr;
+  rb.id_ = {};
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+  std::vector<Collider*> orphans;
+  for (Collider* c : colliders_)
+    if (c->body_ == &rb) orphans.push_back(c);
+  for (Collider* c : orphans) {
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    c->system_ = nullptr;
+    c->id_ = {};
+    c->body_ = nullptr;
+    // Still enabled: it carries on under the next body up, or as a static collider.
+    if (c->IsActiveAndEnabled()) Add(*c);
+  }
+}
+
+void PhysicsSystem::AttachSubtree(Node& node, RigidBody* body) {
+  for (Collider* c : node.FindAllInChildren<Collider>()) {
+    if (!c->IsActiveAndEnabled() || NearestBody(c->GetNode()) != body) continue;
+    if (c->system_ && c->body_ == body) continue;
+    Remove(*c);
+    Add(*c);
+  }
+}
+
+void PhysicsSystem::Add(Collider& c) {
+  if (c.system_) return;
+  Node& n = c.GetNode();
+  RigidBody* body = NearestBody(n);
+  ColliderDesc d = c.Shape(n.LossyScale());
+  glm::vec3 worldPos = n.TransformPoint(c.center);
+  glm::quat worldRot = n.Rotation();
+  if (body) {
+    Node& bn = body->GetNode();
+    glm::quat inv = glm::inverse(bn.Rotation());
+    d.local.position = inv * (worldPos - bn.Position());
+    d.local.rotation = inv * worldRot;
+  } else {
+    d.local = Pose{worldPos, worldRot};
+  }
+  d.trigger = c.isTrigger;
+  d.layer = n.Layer();
+  d.user = Tag(&c);
+  c.id_ = world_.AddCollider(d, body ? body->id_ : BodyId{});
+  if (!c.id_) {
+    Log::Error("Physics: the collider on node '" + n.Path() + "' was not made (see the line before); fix its fields");
+    return;
+  }
+  c.system_ = this;
+  c.body_ = body;
+  c.syncedVersion_ = n.TransformVersion();
+  c.syncedLayer_ = d.layer;
+  colliders_.push_back(&c);
+}
+
+void PhysicsSystem::Remove(Collider& c) {
+  if (c.system_ != this) return;
+  world_.RemoveCollider(c.id_);
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+  c.system_ = nullptr;
+  c.id_ = {};
+  c.body_ = nullptr;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The step
+
+void PhysicsSystem::PullMovedNodes() {
+  for (RigidBody* rb : bodies_) {
+    Node& n = rb->GetNode();
+    if (n.Layer() != rb->syncedLayer_) {
+      rb->syncedLayer_ = n.Layer();
+      world_.SetBodyLayer(rb->id_, n.Layer());
+    }
+    const bool touched = n.TransformVersion() != rb->syncedVersion_;
+    if (!touched && !n.Parent()) continue;
+    Pose now{n.Position(), n.Rotation()};
+    if (touched || !SamePose(now, rb->syncedPose_)) world_.Teleport(rb->id_, now);
+    rb->syncedPose_ = now;
+    rb->syncedVersion_ = n.TransformVersion();
+  }
+  for (Collider* c : colliders_) {
+    Node& n = c->GetNode();
+    if (n.Layer() != c->syncedLayer_) {
+      c->syncedLayer_ = n.Layer();
+      world_.SetColliderLayer(c->id_, n.Layer());  // solid colliders on a body follow the body's layer
+    }
+    if (c->body_ || (n.TransformVersion() == c->syncedVersion_ && !n.Parent())) continue;
+    c->syncedVersion_ = n.TransformVersion();
+    Pose now{n.TransformPoint(c->center), n.Rotation()};
+    const ColliderDesc* d = world_.DescOf(c->id_);
+    if (d && !SamePose(now, d->local)) world_.SetColliderPose(c->id_, now);
+  }
+}
+
+void PhysicsSystem::PushBodyPoses() {
+  world_.ForEachMovedBody([](BodyId, const Pose& pose, std::uint64_t user) {
+    auto* rb = reinterpret_cast<RigidBody*>(static_cast<std::uintptr_t>(user));
+    Node& n = rb->GetNode();
+    n.SetPose(pose.position, pose.rotation);
+    rb->syncedPose_ = n.Parent() ? Pose{n.Position(), n.Rotation()} : pose;
+    rb->syncedVersion_ = n.TransformVersion();
+  });
+}
+
+void PhysicsSystem::StepPhysics(float) {
+  PullMovedNodes();
+  world_.Step();
+  PushBodyPoses();
+  const std::vector<ContactEvent>& events = world_.StepEvents();
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    Deliver(events[i], false);
+    Deliver(events[i], true);
+  }
+}
+
+void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB) {
+  const ColliderId selfId = sideB ? event.colliderB : event.colliderA;
+  const ColliderId otherId = sideB ? event.colliderA : event.colliderB;
+  auto live = [&] { return world_.IsAlive(selfId) && world_.IsAlive(otherId); };
+  auto collider = [](std::uint64_t tag) { return reinterpret_cast<Collider*>(static_cast<std::uintptr_t>(tag)); };
+  if (!live()) return;
+  Collider* self = collider(sideB ? event.userB : event.userA);
+  Collider* other = collider(sideB ? event.userA : event.userB);
+  auto bothEnabled = [&] { return live() && self->IsActiveAndEnabled() && other->IsActiveAndEnabled(); };
+  if (!bothEnabled()) return;
+
+  Node* receivers[2] = {&self->GetNode(), nullptr};
+  if (RigidBody* b = self->AttachedBody(); b && &b->GetNode() != receivers[0]) receivers[1] = &b->GetNode();
+  RigidBody* otherBody = other->AttachedBody();
+  Node* otherNode = otherBody ? &otherBody->GetNode() : &other->GetNode();
+
+  Contact contact;
+  TriggerContact trigger;
+  if (event.trigger) {
+    trigger = TriggerContact{self, other, otherBody, otherNode};
+  } else {
+    contact.collider = self;
+    contact.otherCollider = other;
+    contact.otherBody = otherBody;
+    contact.otherNode = otherNode;
+    contact.relativeVelocity = sideB ? -event.relativeVelocity : event.relativeVelocity;
+    contact.points = world_.PointsOf(event, sideB);
+  }
+  for (Node* node : receivers) {
+    if (!node) continue;
+    // Components added by a hook join after this event; removal never happens during the step.
+    const std::size_t count = node->Components().size();
+    for (std::size_t i = 0; i < count && i < node->Components().size(); ++i) {
+      std::shared_ptr<Component> comp = node->Components()[i];
+      if (!comp->IsActiveAndEnabled() || !bothEnabled()) continue;
+      if (event.trigger) {
+        if (event.phase == ContactPhase::Begin) comp->TriggerEnter(trigger);
+        else if (event.phase == ContactPhase::Stay) comp->TriggerStay(trigger);
+        else comp->TriggerExit(trigger);
+      } else {
+        if (event.phase == ContactPhase::Begin) comp->ContactBegin(contact);
+        else if (event.phase == ContactPhase::Stay) comp->ContactStay(contact);
+        else comp->ContactEnd(contact);
+      }
+    }
+  }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Queries
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(glm::vec3 centre, float radius, LayerMask mask,
+                                                    TriggerQuery triggers) {
+  std::vector<Collider*> out;
+  for (const OverlapHit& hit : world_.OverlapSphere(centre, radius, mask, triggers)) {
+    auto* c = reinterpret_cast<Collider*>(static_cast<std::uintptr_t>(hit.user));
+    if (c->IsActiveAndEnabled()) out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<RigidBody*> PhysicsSystem::OverlapSphereBodies(glm::vec3 centre, float radius, LayerMask mask,
+                                                           TriggerQuery triggers) {
+  std::vector<RigidBody*> out;
+  for (Collider* c : OverlapSphere(centre, radius, mask, triggers))
+    if (RigidBody* b = c->AttachedBody(); b && std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
+  return out;
+}
+
+std::optional<RaycastHit> PhysicsSystem::RayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                 LayerMask mask, TriggerQuery triggers) {
+  auto hit = world_.RayCast(origin, direction, maxDistance, mask, triggers);
+  if (!hit) return std::nullopt;
+  auto* c = reinterpret_cast<Collider*>(static_cast<std::uintptr_t>(hit->user));
+  return RaycastHit{c, c->AttachedBody(), hit->point, hit->normal, hit->distance};
+}
+
+}  // namespace rr
