@@ -19,6 +19,7 @@
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsCommand.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace rr {
@@ -115,6 +116,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     Engine engine;
     engine.AddSystem<FramePump>(o.headless ? nullptr : &window);
     Scenes::System();
+    PhysicsSystem::Install(engine);
     if (hooks.engineReady) hooks.engineReady(engine, o);
     if (!StartScene(o)) {
       status = 1;

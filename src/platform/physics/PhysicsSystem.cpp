@@ -237,12 +237,15 @@ void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB) {
     contact.points = world_.PointsOf(event, sideB);
   }
   for (Node* node : receivers) {
-    if (!node) continue;
-    // Components added by a hook join after this event; removal never happens during the step.
+    // A hook may close a scene at once: nothing of it is touched unless both colliders still live.
+    if (!node || !bothEnabled()) return;
+    // Components added by a hook join after this event.
     const std::size_t count = node->Components().size();
-    for (std::size_t i = 0; i < count && i < node->Components().size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!bothEnabled()) return;
+      if (i >= node->Components().size()) break;
       std::shared_ptr<Component> comp = node->Components()[i];
-      if (!comp->IsActiveAndEnabled() || !bothEnabled()) continue;
+      if (!comp->IsActiveAndEnabled()) continue;
       if (event.trigger) {
         if (event.phase == ContactPhase::Begin) comp->TriggerEnter(trigger);
         else if (event.phase == ContactPhase::Stay) comp->TriggerStay(trigger);
