@@ -32,11 +32,11 @@ Engine::~Engine() {
     for (auto& r : std::vector<std::shared_ptr<Node>>(s->roots)) TearDown(*r);
   for (auto& r : std::vector<std::shared_ptr<Node>>(keptScene->roots)) TearDown(*r);
   PurgeRoutines();
-  scenes.clear();
-  keptScene.reset();
   frameList.clear();
   pendingFrameList.clear();
   firstFrameQueue.clear();
+  scenes.clear();
+  keptScene.reset();
   systems.clear();
   current = nullptr;
 }
@@ -63,11 +63,15 @@ Scene& Engine::OpenScene(const std::string& name, int buildIndex) {
 
 void Engine::CloseScene(Scene& scene) {
   assert(!scene.kept && "the kept scene closes only with the engine");
-  for (auto& r : std::vector<std::shared_ptr<Node>>(scene.roots)) TearDown(*r);
-  scene.roots.clear();
+  // The lists hold plain pointers: drop the torn-down components from them before the nodes go.
+  std::vector<std::shared_ptr<Node>> roots = scene.roots;
+  for (auto& r : roots) TearDown(*r);
   MergePending();
   std::erase_if(frameList, [](Component* c) { return !c->inFrameList; });
   std::erase_if(firstFrameQueue, [](Component* c) { return !c->inFrameList; });
+  for (auto& r : roots) r->SetSceneRecursive(nullptr);
+  scene.roots.clear();
+  roots.clear();
   if (activeScene == &scene) activeScene = nullptr;
   std::erase_if(scenes, [&](auto& p) { return p.get() == &scene; });
   if (!activeScene && !scenes.empty()) activeScene = scenes.front().get();
