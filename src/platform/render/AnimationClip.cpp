@@ -36,10 +36,10 @@ std::optional<glm::quat> SampleQuat(const std::vector<QuatKey>& keys, float time
 
 }  // namespace
 
-Pose SampleClip(const AnimationClip& clip, float time) {
+AnimationPose SampleClip(const AnimationClip& clip, float time) {
   float length = std::max(clip.length, 1e-6f);
   float t = clip.loop ? std::fmod(std::fmod(time, length) + length, length) : std::clamp(time, 0.0f, length);
-  Pose pose;
+  AnimationPose pose;
   for (const AnimationTrack& track : clip.tracks) {
     LocalPose& p = pose[track.path];
     p.position = SampleVec(track.position, t);
@@ -49,9 +49,9 @@ Pose SampleClip(const AnimationClip& clip, float time) {
   return pose;
 }
 
-Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
+AnimationPose BlendPoses(const AnimationPose& a, const AnimationPose& b, float weight) {
   weight = std::clamp(weight, 0.0f, 1.0f);
-  Pose out = a;
+  AnimationPose out = a;
   for (const auto& [path, pb] : b) {
     LocalPose& po = out[path];
     auto mixVec = [weight](std::optional<glm::vec3>& o, const std::optional<glm::vec3>& v) {

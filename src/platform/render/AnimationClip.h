@@ -59,12 +59,12 @@ struct LocalPose {
 };
 
 /// Local poses by node path.
-using Pose = std::map<std::string, LocalPose>;
+using AnimationPose = std::map<std::string, LocalPose>;
 
 /// Samples the clip at a time in seconds (wrapped when looping, clamped otherwise).
-Pose SampleClip(const AnimationClip& clip, float time);
+AnimationPose SampleClip(const AnimationClip& clip, float time);
 /// Blends two poses: weight 0 gives a, 1 gives b; a channel only one side has is taken from it.
-Pose BlendPoses(const Pose& a, const Pose& b, float weight);
+AnimationPose BlendPoses(const AnimationPose& a, const AnimationPose& b, float weight);
 
 /// Reads a clip from its JSON object; on bad input returns null and sets error to
 /// "<pointer>: <what was expected>" (the caller adds the file name).

@@ -29,9 +29,9 @@ void Enter(AnimatorLayer& layer, int state, float fade) {
   layer.time = 0.0f;
 }
 
-Pose SampleState(const AnimatorLayer& layer, int state, float time) {
+AnimationPose SampleState(const AnimatorLayer& layer, int state, float time) {
   const AnimatorState& s = layer.states[static_cast<std::size_t>(state)];
-  return s.clip ? SampleClip(*s.clip, time) : Pose{};
+  return s.clip ? SampleClip(*s.clip, time) : AnimationPose{};
 }
 
 }  // namespace
@@ -174,11 +174,11 @@ void Animator::Update(float dt) {
   }
 }
 
-Pose Animator::Sample() const {
-  Pose out;
+AnimationPose Animator::Sample() const {
+  AnimationPose out;
   for (const AnimatorLayer& l : layers_) {
     if (l.current < 0) continue;
-    Pose pose = SampleState(l, l.current, l.time);
+    AnimationPose pose = SampleState(l, l.current, l.time);
     if (l.previous >= 0) {
       float w = l.fade > 0.0f ? l.fadeElapsed / l.fade : 1.0f;
       pose = BlendPoses(SampleState(l, l.previous, l.previousTime), pose, w);

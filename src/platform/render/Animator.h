@@ -1,6 +1,6 @@
 #pragma once
 // Named animation states in layers, each state playing a clip; playing a state cross-fades to it
-// from what was playing. Headless: it outputs a Pose (node path -> local transform) and knows
+// from what was playing. Headless: it outputs a AnimationPose (node path -> local transform) and knows
 // nothing of nodes. Later layers override earlier ones on the paths they animate.
 //
 // Animator file (content/animations/NAME.animator.json):
@@ -67,7 +67,7 @@ class Animator {
   /// Advances by dt seconds.
   void Update(float dt);
   /// The blended pose of every layer.
-  Pose Sample() const;
+  AnimationPose Sample() const;
 
   /// The layers and their state.
   const std::vector<AnimatorLayer>& Layers() const { return layers_; }

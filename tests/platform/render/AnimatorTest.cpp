@@ -33,7 +33,7 @@ Animator Zombie() {
 TEST(AnimationClip, SamplesBetweenKeysLoopsAndHolds) {
   Animator a = Zombie();
   a.Update(0.25f);
-  Pose pose = a.Sample();
+  AnimationPose pose = a.Sample();
   ASSERT_TRUE(pose["Body/Arm"].position);
   EXPECT_NEAR(pose["Body/Arm"].position->y, 0.5f, 1e-5f);
   EXPECT_NEAR(glm::angle(*pose["Body/Arm"].rotation), glm::radians(22.5f), 1e-4f);
@@ -56,7 +56,7 @@ TEST(Animator, PlayStateCrossFadesAndAOneShotReturnsToItsNextState) {
   ASSERT_TRUE(a.PlayState("Hit"));
   EXPECT_TRUE(a.InTransition());
   a.Update(0.25f);  // half way through the 0.5 s fade: walk at 0.75 s (0, 1.5, 0), hit at 0.25 s (15, 0, 0)
-  Pose mid = a.Sample();
+  AnimationPose mid = a.Sample();
   EXPECT_NEAR(mid["Body/Arm"].position->y, 0.75f, 1e-4f);
   EXPECT_NEAR(mid["Body/Arm"].position->x, 7.5f, 1e-4f);
   EXPECT_NEAR(mid[""].scale->x, 2.0f, 1e-5f) << "a channel only the new state has is taken whole";

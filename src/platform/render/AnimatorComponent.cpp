@@ -1,0 +1,54 @@
+#include "platform/render/AnimatorComponent.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Time.h"
+#include "platform/render/RenderFieldTraits.h"
+
+namespace rr {
+
+void AnimatorComponent::Describe(TypeBuilder<AnimatorComponent>& t) {
+  t.Field("controller", &AnimatorComponent::controller)
+      .Operation("PlayState", &AnimatorComponent::PlayState)
+      .Operation("PlayCurrent", &AnimatorComponent::PlayCurrent);
+}
+
+RR_REGISTER(AnimatorComponent)
+
+void AnimatorComponent::Created() {
+  if (controller.empty()) return;
+  std::string error;
+  auto desc = FindAnimator(controller, &error);
+  if (!desc) {
+    Log::Error("Animator on '" + GetNode().Path() + "': " + error);
+    return;
+  }
+  animator = Animator(*desc);
+}
+
+void AnimatorComponent::PlayState(std::string name) {
+  if (animator.Layers().empty()) {
+    Log::Error("Animator on '" + GetNode().Path() + "' has no controller to play \"" + name +
+               "\": set its controller field to an animator file name");
+    return;
+  }
+  animator.PlayState(name);
+}
+
+void AnimatorComponent::PlayCurrent() { animator.PlayCurrent(); }
+
+void AnimatorComponent::EveryFrame() {
+  if (animator.Layers().empty()) return;
+  animator.Update(Time::Delta());
+  for (const auto& [path, pose] : animator.Sample()) {
+    Handle<Node>& target = targets[path];
+    if (!target) target = path.empty() ? &GetNode() : GetNode().Find(path);
+    Node* node = target.Get();
+    if (node == nullptr) continue;
+    if (pose.position) node->SetLocalPosition(*pose.position);
+    if (pose.rotation) node->SetLocalRotation(*pose.rotation);
+    if (pose.scale) node->SetLocalScale(*pose.scale);
+  }
+}
+
+}  // namespace rr

@@ -1,0 +1,28 @@
+#include "platform/render/MeshRenderer.h"
+
+namespace rr {
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
+  t.Field("mesh", &MeshRenderer::mesh)
+      .Field("albedo", &MeshRenderer::albedo)
+      .Field("emission", &MeshRenderer::emission)
+      .Field("shading", &MeshRenderer::shading)
+      .Field("pattern", &MeshRenderer::pattern)
+      .Field("patternTiling", &MeshRenderer::patternTiling)
+      .Field("castsShadows", &MeshRenderer::castsShadows);
+}
+
+RR_REGISTER(MeshRenderer)
+
+Material MeshRenderer::GetMaterial() const {
+  Material m;
+  m.albedo = albedo;
+  m.emission = emission;
+  m.shading = shading;
+  m.pattern = pattern;
+  m.patternTiling = patternTiling;
+  m.castsShadows = castsShadows;
+  return m;
+}
+
+}  // namespace rr
