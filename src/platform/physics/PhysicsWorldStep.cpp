@@ -27,6 +27,9 @@ void PhysicsWorld::Step() {
   Impl& m = *impl_;
   for (Impl::Body* b : m.bodyList) b->preStepVelocity = b->rb->getLinearVelocity();
   for (Impl::Collider* c : m.ridingTriggers) c->object->setWorldTransform(m.ColliderWorld(*c));
+  // The step's collision pass refreshes every bounding box, so ray casts made during the step
+  // (the vehicles' wheels) need not; after it, the boxes lag the integrated poses.
+  m.aabbsStale = false;
   m.world->stepSimulation(1.0f / m.settings.stepRate, 0);
   ++m.stepCount;
   m.aabbsStale = true;
