@@ -22,7 +22,6 @@
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsCommand.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace rr {
