@@ -49,13 +49,13 @@ MeshRef PrimitiveMesh(std::string_view name);
 /// Builds a box of the given size.
 MeshData BuildBox(glm::vec3 size = glm::vec3(1.0f));
 /// Builds a UV sphere of the given radius.
-MeshData BuildSphere(float radius = 0.5f, int segments = 24, int rings = 16);
+MeshData BuildSphere(float radius = 0.5f, int segments = 16, int rings = 12);
 /// Builds a closed cylinder along y.
-MeshData BuildCylinder(float radius = 0.5f, float height = 1.0f, int segments = 24);
+MeshData BuildCylinder(float radius = 0.5f, float height = 1.0f, int segments = 16);
 /// Builds a capsule along y; height is the total height, caps included.
-MeshData BuildCapsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int capRings = 8);
+MeshData BuildCapsule(float radius = 0.5f, float height = 2.0f, int segments = 16, int capRings = 5);
 /// Builds a closed cone along y, apex up.
-MeshData BuildCone(float radius = 0.5f, float height = 1.0f, int segments = 24);
+MeshData BuildCone(float radius = 0.5f, float height = 1.0f, int segments = 16);
 /// Builds a plane in x and z facing +y, subdivided into cells a side.
 MeshData BuildPlane(glm::vec2 size = glm::vec2(1.0f), int cells = 1);
 
