@@ -2,6 +2,14 @@
 
 namespace rr {
 
+RR_REGISTER(Button)
+
+void Button::Describe(TypeBuilder<Button>& t) {
+  DescribeSelectable(t);
+  t.Field("color", &Button::color).Field("onClick", &Button::onClick);
+  t.Operation("Press", &Button::Press);
+}
+
 void Button::Draw(UiDrawContext& context, const Rect& rect) {
   NoteGroups(context);
   context.Hit(*this, rect);

@@ -1,17 +1,18 @@
 #pragma once
 // A button: a tinted rectangle that raises its click event when pressed and released on it.
 #include "platform/ui/Selectable.h"
-#include "platform/ui/UiEvent.h"
 
 #include <memory>
 
 namespace rr {
 
-/// A push button; its caption is a text label on a child element.
+/// A push button; its caption is a text label on a child node.
 class Button : public Selectable {
+  RR_TYPE(Button)
+
  public:
   glm::vec4 color{1.0f};                ///< background colour, tinted by state
-  std::shared_ptr<const Image> image;   ///< background texture, if any
+  std::shared_ptr<const Image> image;   ///< background texture set in code, if any
   UiEvent<> onClick;                    ///< raised on a click while interactable
 
   /// Raises the click event whatever the interactable state (keyboard shortcuts).

@@ -1,9 +1,20 @@
 #include "platform/ui/CanvasScaling.h"
 
+#include "platform/ui/UiFieldTraits.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace rr {
+
+RR_REGISTER(CanvasScaling)
+
+void CanvasScaling::Describe(TypeBuilder<CanvasScaling>& t) {
+  t.Field("mode", &CanvasScaling::mode)
+      .Field("referenceResolution", &CanvasScaling::referenceResolution)
+      .Field("match", &CanvasScaling::match)
+      .Field("pixelScale", &CanvasScaling::pixelScale);
+}
 
 float CanvasScaling::Scale(glm::vec2 screenSize) const {
   if (mode == CanvasScaleMode::ConstantPixelSize) return pixelScale > 0.0f ? pixelScale : 1.0f;

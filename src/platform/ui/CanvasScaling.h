@@ -1,5 +1,7 @@
 #pragma once
 // How a canvas turns canvas units into screen pixels, so that one layout fits phones and desktops.
+#include "platform/engine/TypeBuilder.h"
+
 #include <glm/glm.hpp>
 
 namespace rr {
@@ -9,6 +11,7 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 /// A canvas's scaling settings.
 struct CanvasScaling {
+  RR_RECORD(CanvasScaling)
   CanvasScaleMode mode = CanvasScaleMode::ScaleWithScreenSize;  ///< how to scale
   glm::vec2 referenceResolution{1280.0f, 720.0f};  ///< screen size the layout was made for
   float match = 0.5f;        ///< 0 follows the width, 1 the height, between blends them

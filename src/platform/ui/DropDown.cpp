@@ -4,6 +4,22 @@
 
 namespace rr {
 
+RR_REGISTER(DropDown)
+
+void DropDown::Describe(TypeBuilder<DropDown>& t) {
+  DescribeSelectable(t);
+  t.Field("options", &DropDown::options)
+      .Field("value", &DropDown::value_)
+      .Field("color", &DropDown::color)
+      .Field("listColor", &DropDown::listColor)
+      .Field("selectedItemColor", &DropDown::selectedItemColor)
+      .Field("captionSize", &DropDown::captionSize)
+      .Field("captionColor", &DropDown::captionColor)
+      .Field("itemHeight", &DropDown::itemHeight)
+      .Field("onValueChanged", &DropDown::onValueChanged);
+  t.Operation("SetValue", &DropDown::SetValue).Operation("RefreshShownValue", &DropDown::RefreshShownValue);
+}
+
 int DropDown::Constrain(int index) const {
   return options.empty() ? 0 : std::clamp(index, 0, static_cast<int>(options.size()) - 1);
 }
@@ -40,7 +56,7 @@ void DropDown::Draw(UiDrawContext& context, const Rect& rect) {
   const glm::vec4 tint = StateTint();
   context.Fill(rect, color * tint);
   const float pad = rect.Size().y * 0.25f;
-  TextStyle caption = captionStyle;
+  TextStyle caption{captionSize, captionColor, TextAlign::Left, TextVerticalAlign::Middle};
   caption.color.a *= context.alpha;
   const Rect textRect{{rect.min.x + pad, rect.min.y}, {rect.max.x - rect.Size().y, rect.max.y}};
   Font::Regular().Draw(*context.list, shownText_, textRect, caption, context.scale);
@@ -50,7 +66,7 @@ void DropDown::Draw(UiDrawContext& context, const Rect& rect) {
   if (!open_) return;
 
   // The open list: a backdrop that closes it when pressed elsewhere, then the rows, all on top.
-  const glm::vec2 canvasSize = context.screenSize / context.scale;
+  const glm::vec2 canvasSize = context.canvasSize;
   context.Hit(*this, {glm::vec2(0.0f), canvasSize}, kBackdrop, true);
   const float row = itemHeight > 0.0f ? itemHeight : rect.Size().y;
   const float listHeight = row * static_cast<float>(options.size());

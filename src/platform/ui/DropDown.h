@@ -2,8 +2,6 @@
 // A drop-down list: shows the selected option and, when clicked, opens the list of options over
 // everything else on its canvas; choosing one selects it and closes the list.
 #include "platform/ui/Selectable.h"
-#include "platform/ui/TextLabel.h"
-#include "platform/ui/UiEvent.h"
 
 #include <string>
 #include <vector>
@@ -12,12 +10,15 @@ namespace rr {
 
 /// A choice of one option from a list.
 class DropDown : public Selectable {
+  RR_TYPE(DropDown)
+
  public:
   std::vector<std::string> options;                   ///< the entries, in order
   glm::vec4 color{0.95f, 0.95f, 0.95f, 1.0f};         ///< the shown entry's box
   glm::vec4 listColor{1.0f, 1.0f, 1.0f, 1.0f};        ///< the open list
   glm::vec4 selectedItemColor{0.8f, 0.88f, 1.0f, 1.0f};  ///< the selected entry in the list
-  TextStyle captionStyle{20.0f, {0.1f, 0.1f, 0.1f, 1.0f}, TextAlign::Left, TextVerticalAlign::Middle};  ///< entry text
+  float captionSize = 20.0f;                          ///< entry text size, canvas units
+  glm::vec4 captionColor{0.1f, 0.1f, 0.1f, 1.0f};     ///< entry text colour
   float itemHeight = 0.0f;                            ///< list rows; 0: the box's height
   UiEvent<int> onValueChanged;                        ///< raised with the new index
 
@@ -42,6 +43,7 @@ class DropDown : public Selectable {
   /// Closes the list.
   void Hide() { open_ = false; }
 
+  void Created() override { RefreshShownValue(); }
   void Draw(UiDrawContext& context, const Rect& rect) override;
   void Click(int part) override;
 

@@ -26,6 +26,18 @@ void PaintRadialMask(Image& mask, float amount, bool reversed) {
 
 }  // namespace
 
+RR_REGISTER(ImageWidget)
+
+void ImageWidget::Describe(TypeBuilder<ImageWidget>& t) {
+  t.Field("color", &ImageWidget::color)
+      .Field("fillMethod", &ImageWidget::fillMethod)
+      .Field("fillAmount", &ImageWidget::fillAmount_)
+      .Field("fillFromEnd", &ImageWidget::fillFromEnd)
+      .Field("blocksInput", &ImageWidget::blocksInput);
+  t.Operation("SetFillAmount", &ImageWidget::SetFillAmount);
+  RegisterUiArgumentType<ImageWidget>();
+}
+
 void ImageWidget::SetFillAmount(float amount) {
   fillAmount_ = std::clamp(std::isnan(amount) ? 0.0f : amount, 0.0f, 1.0f);
 }
@@ -34,6 +46,8 @@ void ImageWidget::Draw(UiDrawContext& context, const Rect& rect) {
   if (blocksInput) context.Hit(*this, rect);
   Quad2D q = context.MakeQuad(rect, color, image);
   if (q.color.a <= 0.0f) return;
+  // Content may author any amount; what shows is kept within 0 to 1.
+  SetFillAmount(fillAmount_);
   const float f = fillMethod == FillMethod::None ? 1.0f : fillAmount_;
   if (f <= 0.0f) return;
   const int axis = fillMethod == FillMethod::Vertical ? 1 : 0;

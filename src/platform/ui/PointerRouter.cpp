@@ -1,7 +1,5 @@
 #include "platform/ui/PointerRouter.h"
 
-#include "platform/ui/UiElement.h"
-
 #include <algorithm>
 
 namespace rr {
@@ -9,76 +7,88 @@ namespace {
 
 constexpr int kMousePointer = -1;
 
-std::vector<std::uint64_t> ChainOf(std::uint64_t elementId) {
-  std::vector<std::uint64_t> chain;
-  for (UiElement* e = UiElement::Find(elementId); e; e = e->Parent()) chain.push_back(e->Id());
+std::vector<Handle<Node>> ChainOf(Node* node) {
+  std::vector<Handle<Node>> chain;
+  for (Node* n = node; n; n = n->Parent()) chain.push_back(n);
   return chain;
 }
 
-bool Contains(const std::vector<std::uint64_t>& ids, std::uint64_t id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
+bool Contains(const std::vector<Handle<Node>>& nodes, Node* node) {
+  return std::any_of(nodes.begin(), nodes.end(), [node](const Handle<Node>& h) { return h.Get() == node; });
 }
 
-// Pointer enter and exit go to the element's own notifications and to its widgets.
-void Notify(std::uint64_t elementId, bool enter) {
-  UiElement* e = UiElement::Find(elementId);
-  if (!e) return;
-  for (const auto& w : e->Widgets()) enter ? w->PointerEnter() : w->PointerExit();
-  (enter ? e->onPointerEnter : e->onPointerExit).Invoke();
+enum class Note { Enter, Exit, Click };
+
+void Notify(Node* node, Note note) {
+  if (!node) return;
+  const auto components = node->Components();
+  for (const auto& c : components) {
+    auto* receiver = dynamic_cast<PointerReceiver*>(c.get());
+    if (!receiver || c->IsDestroying() || !c->IsEnabled()) continue;
+    if (note == Note::Enter) receiver->PointerEntered();
+    else if (note == Note::Exit) receiver->PointerExited();
+    else receiver->PointerClicked();
+  }
+}
+
+const HitTarget* TopmostAt(const std::vector<HitTarget>& targets, glm::vec2 position) {
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+    if (it->rect.Contains(position) && it->node && it->widget) return &*it;
+  return nullptr;
+}
+
+struct Resolved {
+  Widget* widget = nullptr;
+  Node* node = nullptr;
+  int part = 0;
+  bool operator==(const Resolved&) const = default;
+};
+
+Resolved Resolve(const HitTarget* hit) {
+  if (!hit) return {};
+  Widget* widget = hit->widget.Get();
+  if (widget && widget->TakesPress()) return {widget, hit->node.Get(), hit->part};
+  for (Node* n = hit->node.Get(); n; n = n->Parent())
+    for (Widget* w : n->GetAll<Widget>())
+      if (w->TakesPress() && w->IsEnabled()) return {w, n, 0};
+  return {nullptr, hit->node.Get(), 0};
+}
+
+void SetHover(std::vector<Handle<Node>>& hovered, std::vector<Handle<Node>> chain) {
+  const std::vector<Handle<Node>> old = std::move(hovered);
+  hovered = chain;
+  for (const Handle<Node>& h : old)
+    if (Node* n = h.Get(); n && !Contains(chain, n)) Notify(n, Note::Exit);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (Node* n = it->Get(); n && !Contains(old, n)) Notify(n, Note::Enter);
 }
 
 }  // namespace
 
-const HitTarget* PointerRouter::TopmostAt(const std::vector<HitTarget>& targets, glm::vec2 position) {
-  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
-    if (it->rect.Contains(position) && UiElement::Find(it->elementId)) return &*it;
-  return nullptr;
-}
-
-PointerRouter::Press PointerRouter::Resolve(const HitTarget* hit) {
-  if (!hit) return {};
-  Widget* widget = Widget::Find(hit->widgetId);
-  if (widget && widget->TakesPress()) return {hit->widgetId, hit->elementId, hit->part, hit->scale};
-  // A press on a caption or icon belongs to the nearest control above it.
-  for (UiElement* e = UiElement::Find(hit->elementId); e; e = e->Parent())
-    for (const auto& w : e->Widgets())
-      if (w->TakesPress()) return {w->Id(), e->Id(), 0, hit->scale};
-  return {0, hit->elementId, 0, hit->scale};
-}
-
-void PointerRouter::SetHover(Pointer& pointer, std::vector<std::uint64_t> chain) {
-  const std::vector<std::uint64_t> old = pointer.hovered;
-  pointer.hovered = chain;
-  for (std::uint64_t id : old)
-    if (!Contains(chain, id)) Notify(id, false);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    if (!Contains(old, *it)) Notify(*it, true);
-}
-
-void PointerRouter::Handle(Pointer& pointer, glm::vec2 position, bool down, bool held, bool up,
-                           bool lifts, const std::vector<HitTarget>& targets) {
+void PointerRouter::Track(Pointer& pointer, glm::vec2 position, bool down, bool held, bool up, bool lifts,
+                           const std::vector<HitTarget>& targets) {
   const HitTarget* hit = TopmostAt(targets, position);
   overUi_ = overUi_ || hit;
-  SetHover(pointer, hit ? ChainOf(hit->elementId) : std::vector<std::uint64_t>());
+  SetHover(pointer.hovered, hit ? ChainOf(hit->node.Get()) : std::vector<Handle<Node>>());
   if (down) {
-    pointer.press = Resolve(hit);
+    const Resolved r = Resolve(hit);
+    pointer.press = {r.widget, r.node, r.part, hit ? hit->scale : 1.0f};
     pointer.pressing = hit != nullptr;
-    if (Widget* w = Widget::Find(pointer.press.widget); w && pointer.pressing)
+    if (Widget* w = pointer.press.widget.Get(); w && pointer.pressing)
       w->PointerDown(position / pointer.press.scale, pointer.press.part);
   }
   if (pointer.pressing && (held || up))
-    if (Widget* w = Widget::Find(pointer.press.widget)) w->PointerDrag(position / pointer.press.scale);
+    if (Widget* w = pointer.press.widget.Get()) w->PointerDrag(position / pointer.press.scale);
   if (pointer.pressing && up) {
-    const Press press = pointer.press;
     pointer.pressing = false;
-    if (Widget* w = Widget::Find(press.widget)) w->PointerUp();
-    Press now = Resolve(hit);
-    if (now.widget == press.widget && now.element == press.element && now.part == press.part) {
-      if (Widget* w = Widget::Find(press.widget)) w->Click(press.part);
-      if (UiElement* e = UiElement::Find(press.element)) e->onPointerClick.Invoke();
+    const Resolved pressed{pointer.press.widget.Get(), pointer.press.node.Get(), pointer.press.part};
+    if (pressed.widget) pressed.widget->PointerUp();
+    if (pressed.node && Resolve(hit) == pressed) {
+      if (pressed.widget) pressed.widget->Click(pressed.part);
+      Notify(pointer.press.node.Get(), Note::Click);  // the click may have removed the node
     }
   }
-  if (lifts) SetHover(pointer, {});
+  if (lifts) SetHover(pointer.hovered, {});
 }
 
 void PointerRouter::Route(const Input& input, const std::vector<HitTarget>& targets) {
@@ -87,24 +97,27 @@ void PointerRouter::Route(const Input& input, const std::vector<HitTarget>& targ
   if (input.MousePresent()) {
     Pointer& mouse = pointers_[kMousePointer];
     mouse.seen = true;
-    Handle(mouse, input.MousePosition(), input.GetKeyDown(KeyCode::Mouse0), input.GetKey(KeyCode::Mouse0),
+    Track(mouse, input.MousePosition(), input.GetKeyDown(KeyCode::Mouse0), input.GetKey(KeyCode::Mouse0),
            input.GetKeyUp(KeyCode::Mouse0), false, targets);
   }
   for (const Touch& touch : input.Touches()) {
     Pointer& pointer = pointers_[touch.id];
     pointer.seen = true;
     const bool ended = touch.phase == TouchPhase::Ended;
-    Handle(pointer, touch.position, touch.beganThisFrame, !ended, ended, ended, targets);
+    Track(pointer, touch.position, touch.beganThisFrame, !ended, ended, ended, targets);
   }
   for (auto it = pointers_.begin(); it != pointers_.end();) {
-    if (it->second.seen) { ++it; continue; }
-    SetHover(it->second, {});
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    SetHover(it->second.hovered, {});
     it = pointers_.erase(it);
   }
 }
 
 void PointerRouter::Reset() {
-  for (auto& [id, pointer] : pointers_) SetHover(pointer, {});
+  for (auto& [id, pointer] : pointers_) SetHover(pointer.hovered, {});
   pointers_.clear();
 }
 

@@ -5,6 +5,28 @@
 
 namespace rr {
 
+RR_REGISTER(Slider)
+
+void Slider::Describe(TypeBuilder<Slider>& t) {
+  DescribeSelectable(t);
+  t.Field("minValue", &Slider::min_)
+      .Field("maxValue", &Slider::max_)
+      .Field("value", &Slider::value_)
+      .Field("wholeNumbers", &Slider::wholeNumbers)
+      .Field("backgroundColor", &Slider::backgroundColor)
+      .Field("targetColor", &Slider::targetColor)
+      .Field("handleColor", &Slider::handleColor)
+      .Field("showHandle", &Slider::showHandle)
+      .Field("handleWidth", &Slider::handleWidth)
+      .Field("onValueChanged", &Slider::onValueChanged);
+  t.Operation("SetValue", &Slider::SetValue).Operation("SetMaxValue", &Slider::SetMaxValue);
+}
+
+void Slider::Created() {
+  // Content may author a value outside the range; the slider shows it within.
+  value_ = Constrain(value_);
+}
+
 float Slider::Constrain(float value) const {
   if (std::isnan(value)) value = min_;
   const float lo = std::min(min_, max_), hi = std::max(min_, max_);
@@ -38,7 +60,6 @@ void Slider::SetValueWithoutNotify(float value) { Apply(value, false); }
 
 void Slider::Draw(UiDrawContext& context, const Rect& rect) {
   NoteGroups(context);
-  lastRect_ = rect;
   context.Hit(*this, rect);
   const glm::vec4 tint = StateTint();
   context.Fill(rect, backgroundColor * tint);
@@ -57,8 +78,9 @@ void Slider::PointerDown(glm::vec2 position, int part) {
 }
 
 void Slider::PointerDrag(glm::vec2 position) {
-  if (!IsInteractable() || !IsPressed() || lastRect_.Size().x <= 0.0f) return;
-  const float t = std::clamp((position.x - lastRect_.min.x) / lastRect_.Size().x, 0.0f, 1.0f);
+  const Rect& rect = LastRect();
+  if (!IsInteractable() || !IsPressed() || rect.Size().x <= 0.0f) return;
+  const float t = std::clamp((position.x - rect.min.x) / rect.Size().x, 0.0f, 1.0f);
   SetValue(min_ + (max_ - min_) * t);
 }
 

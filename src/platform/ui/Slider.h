@@ -1,12 +1,13 @@
 #pragma once
 // A horizontal slider: a bar filled from the left up to its value, with a handle to drag.
 #include "platform/ui/Selectable.h"
-#include "platform/ui/UiEvent.h"
 
 namespace rr {
 
 /// A value between a minimum and a maximum, set by dragging or by code.
 class Slider : public Selectable {
+  RR_TYPE(Slider)
+
  public:
   bool wholeNumbers = false;                          ///< values are rounded to whole numbers
   glm::vec4 backgroundColor{0.15f, 0.15f, 0.15f, 0.9f};  ///< the empty bar
@@ -33,6 +34,7 @@ class Slider : public Selectable {
   /// Sets the value, kept within the range, without raising the event (restoring saved values).
   void SetValueWithoutNotify(float value);
 
+  void Created() override;
   void Draw(UiDrawContext& context, const Rect& rect) override;
   void PointerDown(glm::vec2 position, int part) override;
   void PointerDrag(glm::vec2 position) override;
@@ -41,7 +43,6 @@ class Slider : public Selectable {
   float Constrain(float value) const;
   void Apply(float value, bool notify);
   float min_ = 0.0f, max_ = 1.0f, value_ = 0.0f;
-  Rect lastRect_;
 };
 
 }  // namespace rr

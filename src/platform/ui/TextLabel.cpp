@@ -2,10 +2,30 @@
 
 namespace rr {
 
+RR_REGISTER(TextLabel)
+
+void TextLabel::Describe(TypeBuilder<TextLabel>& t) {
+  t.Field("text", &TextLabel::text)
+      .Field("fontSize", &TextLabel::fontSize)
+      .Field("color", &TextLabel::color)
+      .Field("align", &TextLabel::align)
+      .Field("verticalAlign", &TextLabel::verticalAlign)
+      .Field("wrap", &TextLabel::wrap)
+      .Field("lineSpacing", &TextLabel::lineSpacing)
+      .Field("bold", &TextLabel::bold)
+      .Field("blocksInput", &TextLabel::blocksInput);
+  t.Operation("SetText", &TextLabel::SetText);
+  RegisterUiArgumentType<TextLabel>();
+}
+
+TextStyle TextLabel::Style() const {
+  return {fontSize, color, align, verticalAlign, wrap, lineSpacing};
+}
+
 void TextLabel::Draw(UiDrawContext& context, const Rect& rect) {
-  TextStyle faded = style;
-  faded.color.a *= context.alpha;
-  GetFont().Draw(*context.list, text, rect, faded, context.scale);
+  TextStyle style = Style();
+  style.color.a *= context.alpha;
+  GetFont().Draw(*context.list, text, rect, style, context.scale);
   if (blocksInput) context.Hit(*this, rect);
 }
 

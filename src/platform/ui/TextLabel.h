@@ -1,6 +1,9 @@
 #pragma once
-// A text label: text drawn in its element's rectangle.
+// A text label: text drawn in its node's rectangle.
+#include "platform/engine/TypeBuilder.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/UiFieldTraits.h"
+#include "platform/ui/UiListener.h"
 #include "platform/ui/Widget.h"
 
 #include <string>
@@ -9,16 +12,26 @@ namespace rr {
 
 /// Shows a text.
 class TextLabel : public Widget {
- public:
-  std::string text;        ///< UTF-8; "\n" breaks lines
-  TextStyle style;         ///< size, colour, alignment, wrapping
-  bool bold = false;       ///< the bold font
-  bool blocksInput = false;  ///< true: the pointer stops here
+  RR_TYPE(TextLabel)
 
+ public:
+  std::string text;                 ///< UTF-8; "\n" breaks lines
+  float fontSize = 24.0f;           ///< canvas units
+  glm::vec4 color{1.0f};            ///< RGBA
+  TextAlign align = TextAlign::Left;                          ///< per line
+  TextVerticalAlign verticalAlign = TextVerticalAlign::Top;   ///< for the block of lines
+  bool wrap = false;                ///< break lines at spaces to fit the width
+  float lineSpacing = 1.0f;         ///< multiplies the font's line height
+  bool bold = false;                ///< the bold font
+  bool blocksInput = false;         ///< true: the pointer stops here
+
+  /// Sets the text (a named operation for content).
+  void SetText(std::string value) { text = std::move(value); }
+  /// The style the label draws with.
+  TextStyle Style() const;
   /// The font the label draws with.
   const Font& GetFont() const { return bold ? Font::Bold() : Font::Regular(); }
   void Draw(UiDrawContext& context, const Rect& rect) override;
-  bool CatchesPointer() const override { return blocksInput; }
 };
 
 }  // namespace rr

@@ -2,6 +2,17 @@
 
 namespace rr {
 
+RR_REGISTER(Toggle)
+
+void Toggle::Describe(TypeBuilder<Toggle>& t) {
+  DescribeSelectable(t);
+  t.Field("isOn", &Toggle::isOn_)
+      .Field("backgroundColor", &Toggle::backgroundColor)
+      .Field("checkColor", &Toggle::checkColor)
+      .Field("onValueChanged", &Toggle::onValueChanged);
+  t.Operation("SetIsOn", &Toggle::SetIsOn);
+}
+
 void Toggle::SetIsOn(bool on) {
   if (on == isOn_) return;
   isOn_ = on;

@@ -1,12 +1,13 @@
 #pragma once
 // A toggle: a box that is on or off and flips when clicked.
 #include "platform/ui/Selectable.h"
-#include "platform/ui/UiEvent.h"
 
 namespace rr {
 
-/// An on/off switch; its caption is a text label on a child or sibling element.
+/// An on/off switch; its caption is a text label on a child or sibling node.
 class Toggle : public Selectable {
+  RR_TYPE(Toggle)
+
  public:
   glm::vec4 backgroundColor{0.9f, 0.9f, 0.9f, 1.0f};  ///< the box
   glm::vec4 checkColor{0.15f, 0.55f, 0.2f, 1.0f};     ///< the mark shown while on

@@ -1,7 +1,10 @@
 #pragma once
-// A widget event (click, value changed) with two kinds of listeners: authored ones, set up from
-// content with the widget and kept for its life, and ones added at run time, which can be removed
-// one by one or all at once. Raising calls a snapshot, so listeners may add and remove freely.
+// A widget event (click, value changed) with three kinds of listeners: bindings authored in
+// content (a field of the widget, cloned with it), authored listeners set up in code, and
+// listeners added at run time, which can be removed one by one or all at once. Authored ones of
+// both kinds stay. Raising calls a snapshot, so listeners may add and remove freely.
+#include "platform/ui/UiListener.h"
+
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -14,12 +17,14 @@ class UiEvent {
  public:
   using Listener = std::function<void(Args...)>;
 
+  std::vector<UiListener> bindings;  ///< authored in content; called first
+
   /// Adds a run-time listener; the id removes it again.
   int AddListener(Listener listener) {
     listeners_.push_back({nextId_, false, std::move(listener)});
     return nextId_++;
   }
-  /// Adds a listener that RemoveAddedListeners leaves in place (content bindings).
+  /// Adds a listener that RemoveAddedListeners leaves in place.
   int AddAuthoredListener(Listener listener) {
     listeners_.push_back({nextId_, true, std::move(listener)});
     return nextId_++;
@@ -32,16 +37,21 @@ class UiEvent {
   void RemoveAddedListeners() {
     std::erase_if(listeners_, [](const Entry& e) { return !e.authored; });
   }
-  /// Calls every listener in the order they were added.
+  /// Calls the content bindings, then the other listeners in the order they were added.
   void Invoke(Args... args) const {
+    const std::vector<UiListener> authored = bindings;
     const std::vector<Entry> snapshot = listeners_;
+    std::any value;
+    if constexpr (sizeof...(Args) == 1) value = std::any(args...);
+    for (const UiListener& l : authored) InvokeUiListener(l, value);
     for (const Entry& e : snapshot) e.listener(args...);
   }
-  /// Listeners of both kinds.
-  int ListenerCount() const { return static_cast<int>(listeners_.size()); }
-  /// Authored listeners.
+  /// Listeners of every kind.
+  int ListenerCount() const { return static_cast<int>(bindings.size() + listeners_.size()); }
+  /// Authored listeners (content and code).
   int AuthoredListenerCount() const {
-    return static_cast<int>(std::count_if(listeners_.begin(), listeners_.end(), [](const Entry& e) { return e.authored; }));
+    return static_cast<int>(bindings.size()) +
+           static_cast<int>(std::count_if(listeners_.begin(), listeners_.end(), [](const Entry& e) { return e.authored; }));
   }
 
  private:
@@ -52,6 +62,20 @@ class UiEvent {
   };
   std::vector<Entry> listeners_;
   int nextId_ = 1;
+};
+
+/// Content form of an event: its list of bindings. Run-time listeners are not copied with a clone.
+template <typename... Args>
+struct FieldTraits<UiEvent<Args...>> {
+  using List = std::vector<UiListener>;
+  static const char* Name() { return "array of listeners"; }
+  static nlohmann::json Read(const UiEvent<Args...>& e) { return FieldTraits<List>::Read(e.bindings); }
+  static std::string Write(UiEvent<Args...>& e, const nlohmann::json& j, LoadContext& ctx, const std::string& pointer) {
+    return FieldTraits<List>::Write(e.bindings, j, ctx, pointer);
+  }
+  static void Copy(const UiEvent<Args...>& s, UiEvent<Args...>& d, const CloneMap& map) {
+    FieldTraits<List>::Copy(s.bindings, d.bindings, map);
+  }
 };
 
 }  // namespace rr

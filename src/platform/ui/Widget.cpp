@@ -1,7 +1,5 @@
 #include "platform/ui/Widget.h"
 
-#include "platform/ui/IdRegistry.h"
-
 namespace rr {
 
 Quad2D UiDrawContext::MakeQuad(const Rect& rect, glm::vec4 color, std::shared_ptr<const Image> image) const {
@@ -19,14 +17,9 @@ void UiDrawContext::Fill(const Rect& rect, glm::vec4 color, std::shared_ptr<cons
   if (q.color.a > 0.0f) list->quads.push_back(std::move(q));
 }
 
-void UiDrawContext::Hit(const Widget& widget, const Rect& rect, int part, bool overlayTarget) const {
+void UiDrawContext::Hit(Widget& widget, const Rect& rect, int part, bool overlayTarget) const {
   if (!blocksInput) return;
-  (overlayTarget ? overlayHits : hits)->push_back({rect.Scaled(scale), elementId, widget.Id(), part, scale});
+  (overlayTarget ? overlayHits : hits)->push_back({rect.Scaled(scale), &widget.GetNode(), &widget, part, scale});
 }
-
-Widget::Widget() : id_(IdRegistry<Widget>::Add(this)) {}
-Widget::~Widget() { IdRegistry<Widget>::Remove(id_); }
-
-Widget* Widget::Find(std::uint64_t id) { return IdRegistry<Widget>::Find(id); }
 
 }  // namespace rr

@@ -1,13 +1,6 @@
 #include "RasterForTests.h"
 
-// Static, so that it cannot clash with the renderer's own copy of the writer.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "platform/render/PngWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +55,8 @@ bool WritePng(const RasterImage& image, const std::string& path) {
   std::vector<std::uint8_t> bytes(image.rgb.size());
   for (size_t i = 0; i < bytes.size(); ++i)
     bytes[i] = static_cast<std::uint8_t>(std::clamp(image.rgb[i], 0.0f, 1.0f) * 255.0f + 0.5f);
-  return stbi_write_png(path.c_str(), image.width, image.height, 3, bytes.data(), image.width * 3) != 0;
+  std::string error;
+  return WritePngRgb(path, image.width, image.height, bytes, &error);
 }
 
 }  // namespace rr

@@ -14,8 +14,10 @@
 namespace rr {
 namespace {
 
-TEST(SliderRange, ValueStaysInRange) {
-  Slider s;
+class WidgetUiTest : public UiTest {};
+
+TEST_F(WidgetUiTest, SliderValueStaysInRange) {
+  Slider& s = Place("Bar", {0, 0}, {0, 0}, {100, 10}).Add<Slider>();
   std::vector<float> changes;
   s.onValueChanged.AddListener([&](float v) { changes.push_back(v); });
   s.SetMaxValue(100);
@@ -41,8 +43,8 @@ TEST(SliderRange, ValueStaysInRange) {
   EXPECT_FLOAT_EQ(s.NormalizedValue(), 0.5f);
 }
 
-TEST(ButtonListeners, RemovingAddedListenersLeavesAuthoredOnes) {
-  Button b;
+TEST_F(WidgetUiTest, RemovingAddedListenersLeavesAuthoredOnes) {
+  Button& b = Place("Buy", {0, 0}, {0, 0}, {100, 10}).Add<Button>();
   std::vector<std::string> calls;
   b.onClick.AddAuthoredListener([&] { calls.push_back("authored"); });
   b.onClick.AddListener([&] { calls.push_back("added 1"); });
@@ -64,28 +66,24 @@ TEST(ButtonListeners, RemovingAddedListenersLeavesAuthoredOnes) {
   EXPECT_EQ(calls, (std::vector<std::string>{"authored", "added 3", "authored"}));
 }
 
-class WidgetUiTest : public UiTest {};
-
 TEST_F(WidgetUiTest, ButtonClicksOnlyWhenPressedAndReleasedOnIt) {
-  UiElement& e = canvas.root.AddChild("Ok", RectLayout::At({0.5f, 0.5f}, {0, 0}, {200, 60}));
+  Node& e = Place("Ok", {0.5f, 0.5f}, {0, 0}, {200, 60});
   Button& b = e.Add<Button>();
-  int clicks = 0, enters = 0, exits = 0, elementClicks = 0;
+  PointerCounter& notes = e.Add<PointerCounter>();
+  int clicks = 0;
   b.onClick.AddListener([&] { ++clicks; });
-  e.onPointerEnter.AddListener([&] { ++enters; });
-  e.onPointerExit.AddListener([&] { ++exits; });
-  e.onPointerClick.AddListener([&] { ++elementClicks; });
   Frame();
   Click(ScreenCenter(e));
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(elementClicks, 1);
-  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(notes.clicks, 1);
+  EXPECT_EQ(notes.enters, 1);
   EXPECT_TRUE(b.IsHovered());
   // Pressed on the button, released off it: no click.
   Frame([&] { input.PressKey(KeyCode::Mouse0); });
   EXPECT_TRUE(b.IsPressed());
   Frame([&] { input.MovePointer({5, 5}); input.ReleaseKey(KeyCode::Mouse0); });
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(notes.exits, 1);
   EXPECT_FALSE(b.IsHovered());
   // Not interactable: the pointer still lands on it, but nothing is clicked.
   b.interactable = false;
@@ -100,9 +98,9 @@ TEST_F(WidgetUiTest, ButtonClicksOnlyWhenPressedAndReleasedOnIt) {
 }
 
 TEST_F(WidgetUiTest, CaptionPressesItsButton) {
-  UiElement& e = canvas.root.AddChild("Ok", RectLayout::At({0.5f, 0.5f}, {0, 0}, {200, 60}));
+  Node& e = Place("Ok", {0.5f, 0.5f}, {0, 0}, {200, 60});
   Button& b = e.Add<Button>();
-  UiElement& icon = e.AddChild("Icon", RectLayout::At({0.5f, 0.5f}, {0, 0}, {40, 40}));
+  Node& icon = Place(e, "Icon", {0.5f, 0.5f}, {0, 0}, {40, 40});
   icon.Add<ImageWidget>();  // catches the pointer, but the press belongs to the button
   int clicks = 0;
   b.onClick.AddListener([&] { ++clicks; });
@@ -112,7 +110,7 @@ TEST_F(WidgetUiTest, CaptionPressesItsButton) {
 }
 
 TEST_F(WidgetUiTest, SliderFollowsTheDrag) {
-  UiElement& e = canvas.root.AddChild("Volume", RectLayout::At({0, 0}, {100, 100}, {400, 20}));
+  Node& e = Place("Volume", {0, 0}, {100, 100}, {400, 20});
   Slider& s = e.Add<Slider>();
   s.SetMaxValue(10);
   s.wholeNumbers = true;
@@ -128,7 +126,7 @@ TEST_F(WidgetUiTest, SliderFollowsTheDrag) {
 }
 
 TEST_F(WidgetUiTest, ToggleFlipsOnClick) {
-  UiElement& e = canvas.root.AddChild("VSync", RectLayout::At({0, 0}, {10, 10}, {40, 40}));
+  Node& e = Place("VSync", {0, 0}, {10, 10}, {40, 40});
   Toggle& t = e.Add<Toggle>();
   std::vector<bool> values;
   t.onValueChanged.AddListener([&](bool on) { values.push_back(on); });
@@ -141,8 +139,8 @@ TEST_F(WidgetUiTest, ToggleFlipsOnClick) {
 }
 
 TEST_F(WidgetUiTest, DropDownOpensAndASelectionFiresItsEvent) {
-  UiElement& e = canvas.root.AddChild("Quality", RectLayout::At({0, 0}, {100, 100}, {300, 40}));
-  UiElement& below = canvas.root.AddChild("Below", RectLayout::At({0, 0}, {100, 140}, {300, 200}));
+  Node& e = Place("Quality", {0, 0}, {100, 100}, {300, 40});
+  Node& below = Place("Below", {0, 0}, {100, 140}, {300, 200});
   Button& hidden = below.Add<Button>();  // sits under the open list
   int hiddenClicks = 0;
   hidden.onClick.AddListener([&] { ++hiddenClicks; });
@@ -178,33 +176,36 @@ TEST_F(WidgetUiTest, DropDownOpensAndASelectionFiresItsEvent) {
 }
 
 TEST_F(WidgetUiTest, CanvasGroupBlocksOrPassesInput) {
-  UiElement& buttonElement = canvas.root.AddChild("Start", RectLayout::At({0.5f, 0.5f}, {0, 0}, {200, 60}));
+  Node& buttonElement = Place("Start", {0.5f, 0.5f}, {0, 0}, {200, 60});
   Button& button = buttonElement.Add<Button>();
   int clicks = 0;
   button.onClick.AddListener([&] { ++clicks; });
   // A popup panel over the button.
-  UiElement& popup = canvas.root.AddChild("Popup");
+  Node& popup = engine.CreateNode("Popup", canvasNode);  // no RectLayout: fills the canvas
   CanvasGroup& group = popup.Add<CanvasGroup>();
-  popup.AddChild("Background").Add<ImageWidget>().color = {0, 0, 0, 0.5f};
+  engine.CreateNode("Background", &popup).Add<ImageWidget>().color = {0, 0, 0, 0.5f};
   Frame();
   Click(ScreenCenter(buttonElement));
   EXPECT_EQ(clicks, 0) << "the panel over the button takes the click";
   group.blocksInput = false;
+  Frame();  // the pointer meets what was drawn last frame
   Click(ScreenCenter(buttonElement));
   EXPECT_EQ(clicks, 1) << "a group that lets input through";
-  popup.active = false;
+  popup.SetActive(false);
   // A group that is not interactable keeps the controls below it from reacting.
   CanvasGroup& buttonGroup = buttonElement.Add<CanvasGroup>();
   buttonGroup.interactable = false;
+  Frame();
   Click(ScreenCenter(buttonElement));
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(button.IsInteractable());
   buttonGroup.interactable = true;
   buttonGroup.alpha = 0.5f;
+  Frame();
   Click(ScreenCenter(buttonElement));
   EXPECT_EQ(clicks, 2);
-  ASSERT_FALSE(frame.lists[0].quads.empty());
-  EXPECT_FLOAT_EQ(frame.lists[0].quads.back().color.a, 0.5f) << "the group fades what it holds";
+  ASSERT_FALSE(ui->Lists()[0].quads.empty());
+  EXPECT_FLOAT_EQ(ui->Lists()[0].quads.back().color.a, 0.5f) << "the group fades what it holds";
 }
 
 struct Resolution {
@@ -217,22 +218,27 @@ class AnchorHitTest : public UiTest, public ::testing::WithParamInterface<Resolu
 // on every screen, and the pointer finds them there.
 TEST_P(AnchorHitTest, AnchoredWidgetsAreHitWhereTheyAreDrawn) {
   Screen(GetParam().size);
-  UiElement& corner = canvas.root.AddChild("Pause", RectLayout::At({1, 1}, {-20, -20}, {100, 50}));
+  Node& corner = Place("Pause", {1, 1}, {-20, -20}, {100, 50});
   int cornerClicks = 0;
   corner.Add<Button>().onClick.AddListener([&] { ++cornerClicks; });
-  RectLayout bar{{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-40, 30}};
-  UiElement& top = canvas.root.AddChild("Bar", bar);
+  Node& top = engine.CreateNode("Bar", canvasNode);
+  RectLayout& bar = top.Add<RectLayout>();
+  bar.anchorMin = {0, 0};
+  bar.anchorMax = {1, 0};
+  bar.pivot = {0.5f, 0};
+  bar.position = {0, 10};
+  bar.size = {-40, 30};
   int topClicks = 0;
   top.Add<Button>().onClick.AddListener([&] { ++topClicks; });
   Frame();
-  const float scale = canvas.scaling.Scale(glm::vec2(screen));
+  const float scale = Scale();
   const glm::vec2 s(screen);
   // Bottom-right: 20 units in from both edges, 100 x 50 units.
-  const Rect cornerPx = corner.LastRect().Scaled(scale);
+  const Rect cornerPx = ScreenRect(corner);
   EXPECT_NEAR(cornerPx.max.x, s.x - 20 * scale, 1e-3);
   EXPECT_NEAR(cornerPx.max.y, s.y - 20 * scale, 1e-3);
   EXPECT_NEAR(cornerPx.Size().x, 100 * scale, 1e-3);
-  const Rect topPx = top.LastRect().Scaled(scale);
+  const Rect topPx = ScreenRect(top);
   EXPECT_NEAR(topPx.min.x, 20 * scale, 1e-3);
   EXPECT_NEAR(topPx.max.x, s.x - 20 * scale, 1e-3);
   EXPECT_NEAR(topPx.min.y, 10 * scale, 1e-3);
@@ -263,31 +269,28 @@ TEST(CanvasScalingTest, BlendsWidthAndHeight) {
   EXPECT_FLOAT_EQ(s.Scale({2560, 1440}), 1.5f);
 }
 
-TEST(ImageFill, ShowsOnlyTheFilledPart) {
-  UiCanvas canvas;
-  canvas.scaling.mode = CanvasScaleMode::ConstantPixelSize;
-  UiElement& e = canvas.root.AddChild("Bar", RectLayout::At({0, 0}, {0, 0}, {200, 20}));
-  ImageWidget& image = e.Add<ImageWidget>();
+TEST_F(WidgetUiTest, ImageShowsOnlyTheFilledPart) {
+  canvas->scaling.mode = CanvasScaleMode::ConstantPixelSize;
+  ImageWidget& image = Place("Bar", {0, 0}, {0, 0}, {200, 20}).Add<ImageWidget>();
   image.fillMethod = FillMethod::Horizontal;
   image.SetFillAmount(1.5f);
   EXPECT_EQ(image.FillAmount(), 1.0f);
   image.SetFillAmount(0.25f);
-  UiCanvas* canvases[] = {&canvas};
-  UiFrame frame = BuildCanvases(canvases, {400, 400});
-  ASSERT_EQ(frame.lists[0].quads.size(), 1u);
-  EXPECT_EQ(frame.lists[0].quads[0].max, glm::vec2(50, 20));
-  EXPECT_EQ(frame.lists[0].quads[0].uvMax.x, 0.25f);
+  ui->Build({400, 400});
+  ASSERT_EQ(ui->Lists()[0].quads.size(), 1u);
+  EXPECT_EQ(ui->Lists()[0].quads[0].max, glm::vec2(50, 20));
+  EXPECT_EQ(ui->Lists()[0].quads[0].uvMax.x, 0.25f);
   image.fillMethod = FillMethod::Radial;
-  frame = BuildCanvases(canvases, {400, 400});
-  ASSERT_TRUE(frame.lists[0].quads[0].image);
-  EXPECT_TRUE(frame.lists[0].quads[0].alphaTexture);
-  const Image& mask = *frame.lists[0].quads[0].image;
+  ui->Build({400, 400});
+  ASSERT_TRUE(ui->Lists()[0].quads[0].image);
+  EXPECT_TRUE(ui->Lists()[0].quads[0].alphaTexture);
+  const Image& mask = *ui->Lists()[0].quads[0].image;
   auto alphaAt = [&](int x, int y) { return mask.rgba[(y * mask.width + x) * 4 + 3]; };
   EXPECT_EQ(alphaAt(mask.width * 3 / 4, mask.height / 4), 255) << "the first quarter, top right";
   EXPECT_EQ(alphaAt(mask.width / 4, mask.height * 3 / 4), 0);
   image.SetFillAmount(0.0f);
-  frame = BuildCanvases(canvases, {400, 400});
-  EXPECT_TRUE(frame.lists[0].quads.empty());
+  ui->Build({400, 400});
+  EXPECT_TRUE(ui->Lists()[0].quads.empty());
 }
 
 TEST(FontText, MeasuresAndAlignsLines) {

@@ -1,0 +1,41 @@
+#pragma once
+// The UI's place in the frame: after input is polled it routes the pointers against the targets
+// of the last drawn frame (what the player saw), and at render time it builds every active canvas
+// of the open scenes (and the touch driving buttons, when shown) into draw lists for the renderer.
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PointerRouter.h"
+
+namespace rr {
+
+/// Builds and routes the UI of the open scenes.
+class UiSystem : public EngineSystem {
+ public:
+  /// The current engine's UI system, added on first use (after the input system, so it sees
+  /// this frame's input).
+  static UiSystem& Ensure();
+
+  void PollInput() override { Route(Input::Main()); }
+  void Render() override { Build(glm::vec2(Input::Main().ScreenSize())); }
+
+  /// Routes the pointers of `input` against the last built targets (builds first if none).
+  void Route(const Input& input);
+  /// Builds every active canvas for a screen size in pixels.
+  void Build(glm::vec2 screenSize);
+  /// The draw lists of the last build, in increasing sort order; the renderer draws them.
+  const std::vector<DrawList2D>& Lists() const { return frame_.lists; }
+  /// The pointer targets of the last build, last topmost.
+  const std::vector<HitTarget>& Targets() const { return frame_.targets; }
+  /// True if a pointer is over the UI this frame.
+  bool PointerOverUi() const { return router_.PointerOverUi(); }
+  /// The pointer router.
+  PointerRouter& Router() { return router_; }
+
+ private:
+  UiFrame frame_;
+  PointerRouter router_;
+  bool built_ = false;
+};
+
+}  // namespace rr
