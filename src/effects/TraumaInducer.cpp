@@ -5,6 +5,7 @@
 #include "effects/StressReceiver.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
+#include "platform/render/ParticleSystemComponent.h"
 
 namespace rr {
 
@@ -38,7 +39,8 @@ Routine TraumaInducer::Induce() {
 }
 
 void TraumaInducer::PlayParticles() {
-  // needs: the renderer's particle system component; plays nothing until it is on main.
+  for (ParticleSystemComponent* particles : GetNode().FindAllInChildren<ParticleSystemComponent>())
+    particles->Play(false);
 }
 
 }  // namespace rr

@@ -6,6 +6,7 @@
 #include "effects/TraumaInducer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
+#include "platform/render/ParticleSystemComponent.h"
 
 namespace rr {
 namespace {
@@ -81,6 +82,25 @@ TEST_F(CameraShake, InducerActsOnceAndSkipsInactiveNodes) {
     last = near.Trauma();
   }
   EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
+TEST_F(CameraShake, InducerStartsTheParticlesOnItsNodeAndBelowWhenItStrikes) {
+  TraumaInducer& inducer = Inducer({});
+  Node& blast = inducer.GetNode();
+  blast.SetActive(false);  // authored as it would be: the fields are set before the effects come alive
+  Node& smoke = engine.CreateNode("Smoke", &blast);
+  Node& sparks = engine.CreateNode("Sparks", &smoke);
+  std::vector<ParticleSystemComponent*> effects;
+  for (Node* n : {&blast, &smoke, &sparks}) {
+    auto& p = n->Add<ParticleSystemComponent>();
+    p.playOnEnable = false;
+    effects.push_back(&p);
+  }
+  blast.SetActive(true);
+  Frames(4, 0.25f);
+  for (auto* p : effects) EXPECT_FALSE(p->IsPlaying()) << "not before the delay";
+  Frames(1, 0.25f);
+  for (auto* p : effects) EXPECT_TRUE(p->IsPlaying()) << p->GetNode().Name();
 }
 
 TEST_F(CameraShake, TwoInducersAddUpAndTheTotalIsCutAtOne) {
