@@ -7,7 +7,7 @@
 namespace rr {
 namespace {
 
-constexpr int kMaskSize = 64;
+constexpr int kMaskSize = 128;  // smooth enough for rings up to about 200 pixels
 constexpr int kMaskSteps = 256;
 
 // Coverage of a pie that starts at the top and runs clockwise (counter-clockwise when reversed).

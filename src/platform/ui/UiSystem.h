@@ -1,7 +1,8 @@
 #pragma once
 // The UI's place in the frame: after input is polled it routes the pointers against the targets
 // of the last drawn frame (what the player saw), and at render time it builds every active canvas
-// of the open scenes (and the touch driving buttons, when shown) into draw lists for the renderer.
+// of the open scenes (and the touch driving buttons, when shown) into draw lists, which it hands
+// to the render system as a canvas provider (built at the drawable size the renderer gives).
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -16,8 +17,10 @@ class UiSystem : public EngineSystem {
   /// this frame's input).
   static UiSystem& Ensure();
 
+  ~UiSystem() override;
   void PollInput() override { Route(Input::Main()); }
-  void Render() override { Build(glm::vec2(Input::Main().ScreenSize())); }
+  /// Builds the lists unless the renderer already asked for them this frame (headless runs).
+  void Render() override;
 
   /// Routes the pointers of `input` against the last built targets (builds first if none).
   void Route(const Input& input);
@@ -33,9 +36,12 @@ class UiSystem : public EngineSystem {
   PointerRouter& Router() { return router_; }
 
  private:
+  void HandToRenderer();
   UiFrame frame_;
   PointerRouter router_;
   bool built_ = false;
+  std::uint64_t builtFrame_ = ~std::uint64_t(0);  // engine frame of the last build
+  int providerId_ = 0;                            // at the render system, once it exists
 };
 
 }  // namespace rr
