@@ -19,6 +19,9 @@ DrawList2D DrawTouchDrivingControls(const DrivingControls& controls, const Input
     list.quads.push_back(q);
     TextStyle style;
     style.size = rect.Size().y * 0.28f;
+    // Long words shrink to fit the button with a margin.
+    const float width = Font::Bold().LineWidth(layouts[b]->label, style.size);
+    if (width > rect.Size().x * 0.8f) style.size *= rect.Size().x * 0.8f / width;
     style.color = {1.0f, 1.0f, 1.0f, 0.9f};
     style.align = TextAlign::Center;
     style.verticalAlign = TextVerticalAlign::Middle;

@@ -3,6 +3,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/TouchDrivingOverlay.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 
 namespace rr {
@@ -15,18 +17,21 @@ UiSystem& UiSystem::Ensure() {
   return *system;
 }
 
-UiSystem::~UiSystem() {
-  if (providerId_ == 0 || !Engine::Exists()) return;
-  if (RenderSystem* render = Engine::Current().GetSystem<RenderSystem>()) render->RemoveCanvasProvider(providerId_);
-}
-
 void UiSystem::HandToRenderer() {
   if (providerId_ != 0) return;
   RenderSystem* render = Engine::Current().GetSystem<RenderSystem>();
   if (!render) return;
-  providerId_ = render->AddCanvasProvider([this](glm::ivec2 size, std::vector<DrawList2D>& out) {
-    if (builtFrame_ != Engine::Current().GetClock().frame) Build(glm::vec2(size));
-    out.insert(out.end(), frame_.lists.begin(), frame_.lists.end());
+  providerId_ = render->AddCanvasProvider([this](glm::ivec2 drawable, std::vector<DrawList2D>& out) {
+    // Layout and pointers work in window coordinates; a drawable of another size (high-density
+    // screens) gets the screen lists scaled to it.
+    const glm::vec2 window(Input::Main().ScreenSize());
+    if (builtFrame_ != Engine::Current().GetClock().frame) Build(window);
+    const glm::vec2 ratio = window.x > 0 && window.y > 0 ? glm::vec2(drawable) / window : glm::vec2(1.0f);
+    for (DrawList2D list : frame_.lists) {
+      if (!list.worldSpace && ratio != glm::vec2(1.0f))
+        list.transform = glm::scale(glm::mat4(1.0f), glm::vec3(ratio, 1.0f)) * list.transform;
+      out.push_back(std::move(list));
+    }
   });
 }
 

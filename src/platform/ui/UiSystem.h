@@ -17,7 +17,6 @@ class UiSystem : public EngineSystem {
   /// this frame's input).
   static UiSystem& Ensure();
 
-  ~UiSystem() override;
   void PollInput() override { Route(Input::Main()); }
   /// Builds the lists unless the renderer already asked for them this frame (headless runs).
   void Render() override;
@@ -41,7 +40,9 @@ class UiSystem : public EngineSystem {
   PointerRouter router_;
   bool built_ = false;
   std::uint64_t builtFrame_ = ~std::uint64_t(0);  // engine frame of the last build
-  int providerId_ = 0;                            // at the render system, once it exists
+  // At the render system, once it exists. Systems live as long as their engine, so the provider
+  // never outlives this.
+  int providerId_ = 0;
 };
 
 }  // namespace rr

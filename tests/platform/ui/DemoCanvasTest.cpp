@@ -10,6 +10,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/TouchDrivingOverlay.h"
 
 namespace rr {
 namespace {
@@ -85,6 +86,35 @@ TEST_F(DemoCanvasTest, RendererDrawsIt) {
   for (float x = 0.3f; x < 0.7f; x += 0.01f)
     brightest = std::max(brightest, at("Panel/Title", {x, 0.5f}).r);
   EXPECT_GT(brightest, 0.9f) << "title glyphs in " << title.min.x << "," << title.min.y;
+}
+
+}  // namespace
+}  // namespace rr
+
+namespace rr {
+namespace {
+
+TEST(TouchDrivingOverlayTest, ButtonsSitInTheCornersAndLightUpWhileHeld) {
+  RR_REQUIRE_GL(gl);
+  Input input;
+  ASSERT_TRUE(input.LoadConfig(std::string(RR_SOURCE_DIR) + "/content/input/axes.json"));
+  const glm::ivec2 size{1280, 720};
+  input.SetScreenSize(size);
+  DrivingControls controls;
+  controls.SetTouchShown(true);
+  const Rect gas = controls.TouchButtonRect(input, TouchDrivingButton::Throttle);
+  input.TouchDown(1, gas.Center());
+  RenderFrame frame;
+  frame.canvases.push_back(DrawTouchDrivingControls(controls, input));
+  gl->renderer.SetSettings(RenderSettings{});
+  gl->renderer.Render(frame, size);
+  test::Pixels pixels = test::ReadFrame(gl->renderer);
+  EXPECT_TRUE(gl->renderer.SaveScreenshot(test::OutputPath("ui_touch_driving.png")));
+  const Rect brake = controls.TouchButtonRect(input, TouchDrivingButton::Brake);
+  auto corner = [&](const Rect& r) { return pixels.At((r.min.x + 4) / size.x, (r.min.y + 4) / size.y); };
+  EXPECT_GT(corner(gas).r, corner(brake).r + 0.1f) << "the held throttle is brighter than the brake";
+  EXPECT_GT(gas.min.x, size.x / 2.0f);
+  EXPECT_GT(gas.min.y, size.y / 2.0f);
 }
 
 }  // namespace
