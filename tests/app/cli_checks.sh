@@ -30,5 +30,9 @@ grep -q "scenes/Demo.json: /nodes/0/components/0/interval: expected a number" "$
 check "prefs set" 0 "$bin" prefs set Currency int 42 --data-dir "$tmp/data"
 check "prefs get" 0 "$bin" prefs get Currency --data-dir "$tmp/data"
 [ "$(cat "$tmp/out")" = 42 ] || { echo "FAIL prefs get printed $(cat "$tmp/out")"; fail=1; }
+SDL_VIDEODRIVER=offscreen MESA_GLES_VERSION_OVERRIDE=3.0 \
+  check "screenshot" 0 "$bin" --screenshot "$tmp/shot.png" --at 3 --data-dir "$tmp/data" --scene RenderDemo
+[ -s "$tmp/shot.png" ] || { echo "FAIL screenshot not written"; fail=1; }
+check "screenshot needs the window" 2 "$bin" --headless --screenshot "$tmp/x.png" --at 3
 if [ $fail = 0 ]; then echo "cli checks passed"; fi
 exit $fail

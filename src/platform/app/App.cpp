@@ -20,6 +20,7 @@
 #include "platform/input/DrivingControls.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/DataDirectory.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsCommand.h"
 #include "platform/scene/SceneSystem.h"
@@ -126,6 +127,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     engine.AddSystem<FramePump>(o.headless ? nullptr : &window);
     Scenes::System();
     PhysicsSystem::Install(engine);
+    if (!o.headless) engine.AddSystem<RenderSystem>(&window).SetScreenshot(o.screenshot, o.screenshotAt);
     if (hooks.engineReady) hooks.engineReady(engine, o);
     if (!StartScene(o)) {
       status = 1;
