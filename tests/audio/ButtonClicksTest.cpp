@@ -1,4 +1,5 @@
 #include "../platform/ui/UiTestFixture.h"
+#include "GameAudioFixture.h"
 
 #include "audio/ButtonClicks.h"
 #include "platform/audio/AudioClips.h"
@@ -17,14 +18,6 @@ struct ButtonClicksUi : UiTest {
     Log::StartCapture();
   }
   void TearDown() override { Log::StopCapture(); }
-
-  /// Clip names of the one-shots that play now.
-  static std::vector<std::string> Playing() {
-    std::vector<std::string> out;
-    for (auto& [id, v] : AudioSystem::NullBackend()->Voices())
-      if (v.state == VoiceState::Playing && v.clip) out.push_back(v.clip->name);
-    return out;
-  }
 };
 
 TEST_F(ButtonClicksUi, HoverAndClickEachPlayTheirSoundOnceOnTheSource) {
@@ -41,14 +34,14 @@ TEST_F(ButtonClicksUi, HoverAndClickEachPlayTheirSoundOnceOnTheSource) {
   Frame();
 
   Frame([&] { input.MovePointer({20, 20}); });
-  EXPECT_TRUE(Playing().empty()) << "away from the button";
+  EXPECT_TRUE(test::PlayingClipNames().empty()) << "away from the button";
   Frame([&] { input.MovePointer(ScreenCenter(play)); });
-  EXPECT_EQ(Playing(), (std::vector<std::string>{"hover"}));
+  EXPECT_EQ(test::PlayingClipNames(), (std::vector<std::string>{"hover"}));
   Frame([&] { input.MovePointer(ScreenCenter(play) + glm::vec2(5, 0)); });
   EXPECT_EQ(source.Source().OneShotCount(), 1) << "moving over it is not a new enter";
 
   Click(ScreenCenter(play) + glm::vec2(5, 0));
-  auto now = Playing();
+  auto now = test::PlayingClipNames();
   EXPECT_EQ(std::count(now.begin(), now.end(), "click"), 1);
   for (auto& [id, v] : AudioSystem::NullBackend()->Voices())
     if (v.state == VoiceState::Playing) EXPECT_FLOAT_EQ(v.params.gain, 0.5f) << "the source's own volume";

@@ -18,6 +18,14 @@
 
 namespace rr::test {
 
+/// The clips of every voice that plays now, main clips and one-shots.
+inline std::vector<std::string> PlayingClipNames() {
+  std::vector<std::string> out;
+  for (auto& [id, v] : AudioSystem::NullBackend()->Voices())
+    if (v.state == VoiceState::Playing && v.clip) out.push_back(v.clip->name);
+  return out;
+}
+
 class GameAudio : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,13 +51,6 @@ class GameAudio : public ::testing::Test {
     c->samples.assign(static_cast<size_t>(seconds * kAudioSampleRate), 0.1f);
     AudioClips::Add(c);
     return c;
-  }
-  /// The clips of every voice that plays now, main clips and one-shots.
-  static std::vector<std::string> Playing() {
-    std::vector<std::string> out;
-    for (auto& [id, v] : AudioSystem::NullBackend()->Voices())
-      if (v.state == VoiceState::Playing && v.clip) out.push_back(v.clip->name);
-    return out;
   }
   Engine engine;
 };

@@ -59,7 +59,7 @@ TEST_F(PlayAudio, EveryClipOfTheListCanBeDrawn) {
   std::set<std::string> heard;
   for (int i = 0; i < 60; ++i) {
     play->PlayCurrentSound();
-    for (auto& name : Playing()) heard.insert(name);
+    for (auto& name : PlayingClipNames()) heard.insert(name);
     source.Stop();
   }
   EXPECT_EQ(heard, (std::set<std::string>{"hit", "click", "hover"}));
