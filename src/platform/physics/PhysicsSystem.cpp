@@ -224,18 +224,25 @@ void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB) {
   RigidBody* otherBody = other->AttachedBody();
   Node* otherNode = otherBody ? &otherBody->GetNode() : &other->GetNode();
 
+  // Built when the first component that may listen is met: the body and the collider themselves
+  // never do, and most pairs (a crowd standing on the ground) have no other component.
   Contact contact;
   TriggerContact trigger;
-  if (event.trigger) {
-    trigger = TriggerContact{self, other, otherBody, otherNode};
-  } else {
+  bool built = false;
+  auto build = [&] {
+    built = true;
+    if (event.trigger) {
+      trigger = TriggerContact{self, other, otherBody, otherNode};
+      return;
+    }
     contact.collider = self;
     contact.otherCollider = other;
     contact.otherBody = otherBody;
     contact.otherNode = otherNode;
     contact.relativeVelocity = sideB ? -event.relativeVelocity : event.relativeVelocity;
     contact.points = world_.PointsOf(event, sideB);
-  }
+  };
+  const Component* selfBody = self->AttachedBody();
   for (Node* node : receivers) {
     // A hook may close a scene at once: nothing of it is touched unless both colliders still live.
     if (!node || !bothEnabled()) return;
@@ -245,7 +252,8 @@ void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB) {
       if (!bothEnabled()) return;
       if (i >= node->Components().size()) break;
       std::shared_ptr<Component> comp = node->Components()[i];
-      if (!comp->IsActiveAndEnabled()) continue;
+      if (comp.get() == self || comp.get() == selfBody || !comp->IsActiveAndEnabled()) continue;
+      if (!built) build();
       if (event.trigger) {
         if (event.phase == ContactPhase::Begin) comp->TriggerEnter(trigger);
         else if (event.phase == ContactPhase::Stay) comp->TriggerStay(trigger);

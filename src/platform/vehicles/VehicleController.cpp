@@ -78,10 +78,9 @@ float VehicleController::SpeedKmh() const {
   return b ? glm::length(b->Velocity()) * 3.6f : 0.0f;
 }
 
-void VehicleController::Enabled() {
-  SetLowBeam(lowBeam_);
-  Build();
-}
+// The raycast vehicle is made at the first physics step: when the root is enabled, the wheel
+// nodes below it may not be alive yet.
+void VehicleController::Enabled() { SetLowBeam(lowBeam_); }
 
 void VehicleController::Disabled() { TearDown(); }
 
@@ -90,6 +89,8 @@ bool VehicleController::Build() {
   if (!rb || !rb->Id()) return false;
   std::vector<WheelCollider*> found = GetNode().FindAllInChildren<WheelCollider>();
   if (found.empty()) {
+    if (reportedNoWheels_) return false;
+    reportedNoWheels_ = true;
     Log::Error("VehicleController on '" + GetNode().Path() +
                "' has no wheels: put WheelCollider components on nodes below the vehicle's root");
     return false;

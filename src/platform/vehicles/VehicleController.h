@@ -104,6 +104,7 @@ class VehicleController : public Component {
   bool controllable_ = false;
   bool engineRunning_ = false;
   bool lowBeam_ = false;
+  bool reportedNoWheels_ = false;
   DrivingInput driverInput_;
   DrivingInput applied_;
   int gear_ = 1;
