@@ -87,6 +87,10 @@ void PhysicsSystem::Add(RigidBody& rb) {
   rb.syncedLayer_ = d.layer;
   bodies_.push_back(&rb);
   AttachSubtree(n, &rb);
+  if (rb.startAsleep_) {
+    rb.startAsleep_ = false;
+    world_.Sleep(rb.id_);
+  }
 }
 
 void PhysicsSystem::Remove(RigidBody& rb) {

@@ -63,9 +63,11 @@ void RigidBody::SetFreezeRotation(glm::bvec3 freeze) {
   if (system_) system_->World().SetFreezeRotation(id_, freeze);
 }
 void RigidBody::Sleep() {
+  startAsleep_ = !system_;
   if (system_) system_->World().Sleep(id_);
 }
 void RigidBody::WakeUp() {
+  startAsleep_ = false;
   if (system_) system_->World().WakeUp(id_);
 }
 bool RigidBody::IsSleeping() const { return system_ && system_->World().IsSleeping(id_); }

@@ -46,7 +46,7 @@ class RigidBody : public Component {
   void SetDrag(float linear, float angular);
   /// Freezes turning about each world axis that is true.
   void SetFreezeRotation(glm::bvec3 freeze);
-  /// Puts the body to sleep.
+  /// Puts the body to sleep (asked before the body is enabled, it starts asleep).
   void Sleep();
   /// Wakes the body.
   void WakeUp();
@@ -67,6 +67,7 @@ class RigidBody : public Component {
   std::uint64_t syncedVersion_ = ~0ull;  // node transform version the body last matched
   Pose syncedPose_;
   int syncedLayer_ = -1;
+  bool startAsleep_ = false;
 };
 
 }  // namespace rr

@@ -209,5 +209,23 @@ TEST_F(PhysicsComponents, DisablingTheBodyLeavesItsCollidersStatic) {
   EXPECT_LT(ball.Position().y, 2.5f);
 }
 
+TEST_F(PhysicsComponents, SleepAskedBeforeTheBodyIsEnabledStartsItAsleep) {
+  auto node = Node::Make("Fragment");
+  node->SetPosition({0.0f, 3.0f, 0.0f});
+  auto& body = node->Add<RigidBody>();
+  node->Add<SphereCollider>();
+  body.SetKinematic(true);
+  body.Sleep();
+  Node& live = engine.AddToScene(node);
+  EXPECT_TRUE(body.IsSleeping());
+  EXPECT_TRUE(physics.World().IsKinematic(body.Id()));
+  Frames(10);
+  EXPECT_NEAR(live.Position().y, 3.0f, 1e-5f);
+  body.SetKinematic(false);
+  body.WakeUp();
+  Frames(30);
+  EXPECT_LT(live.Position().y, 2.5f);
+}
+
 }  // namespace
 }  // namespace rr
