@@ -1,0 +1,125 @@
+#include "core/TQ_GamePlayManager.h"
+
+#include "core/TQ_API.h"
+#include "core/TQ_PlayerVehicles.h"
+#include "core/TQ_Settings.h"
+#include "core/TQ_Waves.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldTraits.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SingleInstance.h"
+#include "platform/engine/Time.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneSystem.h"
+#include "vehicle/TQ_PlayerManager.h"
+
+namespace rr {
+
+void TQ_GamePlayManager::Describe(TypeBuilder<TQ_GamePlayManager>& t) {
+  t.Field("playerVehicle", &TQ_GamePlayManager::playerVehicle)
+      .Field("spawnPoint", &TQ_GamePlayManager::spawnPoint)
+      .Field("isNight", &TQ_GamePlayManager::isNight)
+      .Field("countDown", &TQ_GamePlayManager::countDown)
+      .Operation("SpawnPlayer", &TQ_GamePlayManager::SpawnPlayer)
+      .Operation("StartGame", &TQ_GamePlayManager::StartGame)
+      .Operation("FinishGame", &TQ_GamePlayManager::FinishGame)
+      .Operation("RestartGame", &TQ_GamePlayManager::RestartGame)
+      .Operation("NextGame", &TQ_GamePlayManager::NextGame)
+      .Operation("PauseGame", &TQ_GamePlayManager::PauseGame)
+      .Operation("QuitGame", &TQ_GamePlayManager::QuitGame);
+}
+RR_REGISTER(TQ_GamePlayManager)
+
+TQ_GamePlayManager* TQ_GamePlayManager::Instance() { return SingleInstance<TQ_GamePlayManager>::Get(); }
+
+void TQ_GamePlayManager::Created() {
+  // A scene left while paused runs again here.
+  Time::SetScale(TQ_Settings::OrDefaults().timeScale);
+  AudioListener::SetPaused(false);
+}
+
+void TQ_GamePlayManager::FirstFrame() { SpawnPlayer(); }
+
+void TQ_GamePlayManager::SpawnPlayer() {
+  Log::Info("Spawned Player");
+  selectedPlayerVehicleIndex = Prefs::GetInt(TQ_API::kSelectedVehicleKey, 0);
+  TQ_PlayerVehicles* vehicles = TQ_PlayerVehicles::Instance();
+  if (!vehicles || selectedPlayerVehicleIndex < 0 ||
+      selectedPlayerVehicleIndex >= static_cast<int>(vehicles->playerVehicles.size()) ||
+      !vehicles->playerVehicles[selectedPlayerVehicleIndex].vehicle) {
+    Log::Error("No vehicle to spawn: \"SelectedPlayerVehicleIndex\" is " + std::to_string(selectedPlayerVehicleIndex) +
+               " but assets/TQ_PlayerVehicles.json lists no vehicle template there.");
+    return;
+  }
+  Node& vehicleTemplate = vehicles->playerVehicles[selectedPlayerVehicleIndex].vehicle->GetNode();
+  Pose pose;
+  if (Node* at = spawnPoint.Get()) pose = Pose{at->Position(), at->Rotation()};
+  // needs: the vehicle package's spawn (register = no, controllable = no, engine running = no),
+  // its stored customisation and the low-beam switch; until then the template is instantiated.
+  Node& vehicle = Engine::Current().Instantiate(vehicleTemplate, pose);
+  playerVehicle = vehicle.Get<TQ_PlayerManager>();
+  OnPlayerSpawned.Raise(playerVehicle.Get());
+}
+
+void TQ_GamePlayManager::StartGame() {
+  Log::Info("Started Count Down");
+  StartRoutine(StartGameWithCountDown());
+  OnCountDownStarted.Raise();
+}
+
+Routine TQ_GamePlayManager::StartGameWithCountDown() {
+  co_await WaitSeconds(static_cast<float>(countDown));
+  Log::Info("Started Game");
+  // needs: the vehicle package's register-as-player (controllable = yes, engine running = yes).
+  OnGameStarted.Raise();
+}
+
+void TQ_GamePlayManager::FinishGame(bool success) {
+  Log::Info(std::string("Finished Game With ") + (success ? "Success" : "Fail"));
+  TQ_PlayerManager* vehicle = playerVehicle.Get();
+  int playerScore = vehicle ? static_cast<int>(vehicle->currentScore) : 0;
+  int waveScore = 0;
+  if (success) {
+    TQ_Waves* waves = TQ_Waves::Instance();
+    int wave = TQ_API::GetLatestWave();
+    if (waves && wave >= 0 && wave < static_cast<int>(waves->wave.size())) waveScore = waves->wave[wave].waveCompletedPoints;
+  }
+  TQ_API::AddCurrency(playerScore);
+  TQ_API::AddCurrency(waveScore);
+  OnGameFinished.Raise(success, playerScore, waveScore);
+  // needs: the vehicle package's deregister of the player's vehicle.
+  if (success) TQ_API::ClearedWave(TQ_API::GetLatestWave());
+  Log::Info("Next wave is: " + std::to_string(TQ_API::GetLatestWave()));
+}
+
+void TQ_GamePlayManager::RestartGame() {
+  Log::Info("Restarting Game");
+  Scenes::Load(Scenes::ActiveBuildIndex());
+}
+
+void TQ_GamePlayManager::NextGame() {
+  int current = TQ_API::GetLatestWave();
+  if (current >= TQ_API::WaveCount() - 1) return;
+  Log::Info("Loading Next Game");
+  Scenes::Load(TQ_Waves::Instance()->wave[current].sceneName);
+}
+
+void TQ_GamePlayManager::PauseGame(bool state) {
+  Log::Info(std::string("Paused Game ") + (state ? "True" : "False"));
+  if (Time::Scale() != 0.0f) {
+    Time::SetScale(0.0f);
+    AudioListener::SetPaused(true);
+  } else {
+    Time::SetScale(TQ_Settings::OrDefaults().timeScale);
+    AudioListener::SetPaused(false);
+  }
+  OnGamePaused.Raise(AudioListener::Paused());
+}
+
+void TQ_GamePlayManager::QuitGame() {
+  Log::Info("Quitting Game");
+  Scenes::Load(1);
+}
+
+}  // namespace rr
