@@ -1,8 +1,12 @@
 // Rotten Road: the game's entry point. The platform runs the application; the game's own
 // components register themselves, and the hooks below add what the game brings to a run.
+#include "core/AutoStart.h"
 #include "platform/app/App.h"
 
 int main(int argc, char** argv) {
   rr::AppHooks hooks;
+  hooks.engineReady = [](rr::Engine& engine, const rr::AppOptions& options) {
+    if (options.autostart || options.autopilot) rr::AutoStart::Install(engine);
+  };
   return rr::RunApp(argc, argv, hooks);
 }

@@ -12,6 +12,8 @@
 #include "platform/engine/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneSystem.h"
+#include "platform/vehicles/VehicleController.h"
+#include "platform/vehicles/VehicleManager.h"
 #include "vehicle/TQ_PlayerManager.h"
 
 namespace rr {
@@ -53,12 +55,20 @@ void TQ_GamePlayManager::SpawnPlayer() {
     return;
   }
   Node& vehicleTemplate = vehicles->playerVehicles[selectedPlayerVehicleIndex].vehicle->GetNode();
+  const VehicleController* templateController = vehicleTemplate.Get<VehicleController>();
+  if (!templateController) {
+    Log::Error("Vehicle template '" + vehicleTemplate.Name() +
+               "' has no VehicleController on its root: add one beside its TQ_PlayerManager.");
+    return;
+  }
   Pose pose;
   if (Node* at = spawnPoint.Get()) pose = Pose{at->Position(), at->Rotation()};
-  // needs: the vehicle package's spawn (register = no, controllable = no, engine running = no),
-  // its stored customisation and the low-beam switch; until then the template is instantiated.
-  Node& vehicle = Engine::Current().Instantiate(vehicleTemplate, pose);
-  playerVehicle = vehicle.Get<TQ_PlayerManager>();
+  VehicleManager& package = VehicleManager::Instance();
+  VehicleController* controller = package.Spawn(*templateController, pose.position, pose.rotation, false, false, false);
+  if (!controller) return;  // the package said why
+  playerVehicle = controller->GetNode().Get<TQ_PlayerManager>();
+  package.ApplyCustomisation(*controller);
+  controller->SetLowBeam(isNight);
   OnPlayerSpawned.Raise(playerVehicle.Get());
 }
 
@@ -71,7 +81,9 @@ void TQ_GamePlayManager::StartGame() {
 Routine TQ_GamePlayManager::StartGameWithCountDown() {
   co_await WaitSeconds(static_cast<float>(countDown));
   Log::Info("Started Game");
-  // needs: the vehicle package's register-as-player (controllable = yes, engine running = yes).
+  if (TQ_PlayerManager* vehicle = playerVehicle.Get())
+    if (VehicleController* controller = vehicle->GetNode().Get<VehicleController>())
+      VehicleManager::Instance().RegisterPlayerVehicle(*controller, true, true);
   OnGameStarted.Raise();
 }
 
@@ -88,7 +100,7 @@ void TQ_GamePlayManager::FinishGame(bool success) {
   TQ_API::AddCurrency(playerScore);
   TQ_API::AddCurrency(waveScore);
   OnGameFinished.Raise(success, playerScore, waveScore);
-  // needs: the vehicle package's deregister of the player's vehicle.
+  VehicleManager::Instance().DeregisterPlayerVehicle();
   if (success) TQ_API::ClearedWave(TQ_API::GetLatestWave());
   Log::Info("Next wave is: " + std::to_string(TQ_API::GetLatestWave()));
 }

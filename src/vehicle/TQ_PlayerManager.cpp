@@ -6,9 +6,11 @@
 #include "core/TQ_GamePlayManager.h"
 #include "core/TQ_Settings.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicles/WheelCollider.h"
 
 namespace rr {
 
@@ -33,7 +35,15 @@ void TQ_PlayerManager::Created() {
 }
 
 void TQ_PlayerManager::Enabled() {
-  // needs: the vehicle package's wheel colliders, to put their nodes on the wheel-collider layer.
+  const std::string& layerName = TQ_Settings::OrDefaults().wheelColliderLayer;
+  int layer = Layers::NameToLayer(layerName);
+  std::vector<WheelCollider*> wheels = GetNode().FindAllInChildren<WheelCollider>(true);
+  if (layer < 0) {
+    if (!wheels.empty())
+      Log::Error("TQ_Settings wheelColliderLayer '" + layerName + "' is no layer of physics/layers.json: name one of its layers.");
+    return;
+  }
+  for (WheelCollider* wheel : wheels) wheel->GetNode().SetLayer(layer);
 }
 
 void TQ_PlayerManager::EveryFrame() {

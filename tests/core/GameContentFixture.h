@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "support/TempContent.h"
 
@@ -18,6 +19,7 @@ class GameContentFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     Prefs::OpenInMemory();
+    PhysicsSystem::Install(engine, std::string(RR_SOURCE_DIR) + "/content");  // the game's layers
     Log::StartCapture();
     content.Write("assets/TQ_Settings.json",
                   R"({"format":1,"type":"TQ_Settings","timeScale":1,"playerTag":"Player",
@@ -25,8 +27,14 @@ class GameContentFixture : public ::testing::Test {
     content.Write("templates/Boom.json", R"({"format":1,"node":{"name":"Boom"}})");
     content.Write("templates/Popup.json",
                   R"({"format":1,"node":{"name":"Popup","components":[{"type":"SpineTestPopup"}]}})");
-    content.Write("templates/Car.json",
-                  R"({"format":1,"node":{"name":"Car","components":[{"type":"TQ_PlayerManager","hp":100,"armor":10}]}})");
+    // A vehicle that floats where it is spawned, so nothing but the test moves it.
+    content.Write("templates/Car.json", R"({"format":1,"node":{"name":"Car","components":[
+        {"type":"RigidBody","useGravity":false,"mass":1000},
+        {"type":"VehicleController","lowBeamHeadlights":["Lamp"]},
+        {"type":"TQ_PlayerManager","hp":100,"armor":10}],
+      "children":[{"name":"Body","components":[{"type":"BoxCollider","size":[1.8,0.8,4]}]},
+        {"name":"Lamp","active":false},
+        {"name":"Wheel","position":[0,0,1],"components":[{"type":"WheelCollider"}]}]}})");
     content.Write("assets/TQ_PlayerVehicles.json",
                   R"({"format":1,"type":"TQ_PlayerVehicles","playerVehicles":[{"vehicle":"template:Car","price":0}]})");
     WriteWaves(3);

@@ -11,6 +11,8 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Time.h"
 #include "platform/scene/SceneSystem.h"
+#include "platform/vehicles/VehicleController.h"
+#include "platform/vehicles/VehicleManager.h"
 #include "vehicle/TQ_PlayerManager.h"
 
 namespace rr::test {
@@ -78,6 +80,13 @@ TEST_F(GamePlay, AWholeGameRaisesTheEventsInOrderAndAPauseHoldsTheCountDown) {
   EXPECT_NEAR(car.Position().z, -3.0f, 1e-4f);
   EXPECT_NEAR(car.EulerAngles().y, 90.0f, 1e-3f);
   EXPECT_TRUE(car.HasTag("Player"));
+  VehicleController* controller = car.Get<VehicleController>();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_FALSE(controller->Controllable());
+  EXPECT_FALSE(controller->EngineRunning());
+  EXPECT_FALSE(controller->LowBeam()) << "a day level";
+  EXPECT_EQ(VehicleManager::Instance().PlayerVehicle(), nullptr) << "not the player's before the count-down";
+  EXPECT_EQ(car.Find("Wheel")->Layer(), 4) << "wheels go on the wheel-collider layer";
 
   manager.StartGame();
   EXPECT_EQ(journal.back(), "count-down");
@@ -88,8 +97,12 @@ TEST_F(GamePlay, AWholeGameRaisesTheEventsInOrderAndAPauseHoldsTheCountDown) {
   manager.PauseGame(true);
   RunSeconds(0.9f);
   EXPECT_EQ(journal.back(), "paused 0");
+  EXPECT_EQ(VehicleManager::Instance().PlayerVehicle(), nullptr);
   RunSeconds(0.2f);
   EXPECT_EQ(journal.back(), "started");
+  EXPECT_EQ(VehicleManager::Instance().PlayerVehicle(), controller);
+  EXPECT_TRUE(controller->Controllable());
+  EXPECT_TRUE(controller->EngineRunning());
 
   manager.playerVehicle->currentScore = 12.9f;
   TQ_API::AddCurrency(5);
@@ -97,11 +110,41 @@ TEST_F(GamePlay, AWholeGameRaisesTheEventsInOrderAndAPauseHoldsTheCountDown) {
   EXPECT_EQ(journal, (J{"spawned Car", "count-down", "paused 1", "paused 0", "started", "finished 1 12 100 coins 117"}));
   EXPECT_EQ(TQ_API::GetCurrency(), 117);
   EXPECT_EQ(TQ_API::GetLatestWave(), 1) << "the next wave is open and current";
+  EXPECT_EQ(VehicleManager::Instance().PlayerVehicle(), nullptr) << "deregistered at the finish";
 
   std::vector<std::string> lines;
-  for (auto& l : Log::Captured()) lines.push_back(l.text);
+  for (auto& l : Log::Captured())
+    if (l.level == LogLevel::Info) lines.push_back(l.text);
   EXPECT_EQ(lines, (J{"Loaded scene Level", "Spawned Player", "Started Count Down", "Paused Game True", "Paused Game True", "Started Game",
                       "Finished Game With Success", "Next wave is: 1"}));
+}
+
+TEST_F(GamePlay, ANightLevelSwitchesTheLowBeamsOnAndTheStoredVehicleIsSpawned) {
+  content.Write("templates/Van.json", R"({"format":1,"node":{"name":"Van","components":[
+      {"type":"RigidBody","useGravity":false},{"type":"VehicleController","lowBeamHeadlights":["Lamp"]},
+      {"type":"TQ_PlayerManager"}],"children":[{"name":"Lamp","active":false},
+      {"name":"Wheel","components":[{"type":"WheelCollider"}]}]}})");
+  content.Write("assets/TQ_PlayerVehicles.json", R"({"format":1,"type":"TQ_PlayerVehicles","playerVehicles":[
+      {"vehicle":"template:Car"},{"vehicle":"template:Van"}]})");
+  content.Write("scenes/Level.json", R"({"format":1,"nodes":[
+      {"name":"Manager","components":[{"type":"TQ_GamePlayManager","spawnPoint":"Spawn","isNight":true}]},
+      {"name":"Spawn"}]})");
+  Prefs::SetInt("SelectedPlayerVehicleIndex", 1);
+  TQ_GamePlayManager& manager = StartLevel();
+  EXPECT_EQ(journal, (J{"spawned Van"}));
+  Node& van = manager.playerVehicle->GetNode();
+  EXPECT_TRUE(van.Get<VehicleController>()->LowBeam());
+  EXPECT_TRUE(van.Find("Lamp")->ActiveSelf());
+}
+
+TEST_F(GamePlay, AVehicleIndexOutsideTheListIsOneErrorAndNoSpawn) {
+  Prefs::SetInt("SelectedPlayerVehicleIndex", 3);
+  TQ_GamePlayManager& manager = StartLevel();
+  EXPECT_FALSE(manager.playerVehicle);
+  EXPECT_TRUE(journal.empty());
+  int errors = 0;
+  for (auto& l : Log::Captured()) errors += l.level == LogLevel::Error;
+  EXPECT_EQ(errors, 1);
 }
 
 TEST_F(GamePlay, AFailurePaysOnlyTheVehiclesPointsAndClearsNothing) {
