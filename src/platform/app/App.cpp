@@ -24,6 +24,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsCommand.h"
 #include "platform/scene/SceneSystem.h"
+#include "platform/tools/AppTools.h"
 
 namespace rr {
 namespace {
@@ -108,6 +109,11 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   AudioClips::SetContentDirectory(Resources::ContentDirectory());
   Input::Main().LoadConfig(Resources::ContentDirectory() + "/input/axes.json");
   if (o.touch) DrivingControls::Main().SetTouchShown(true);
+  AppTools tools;
+  if (!tools.Prepare(o, error)) {
+    Prefs::Close();
+    return Fail(error);
+  }
 
   Window window;
   if (!o.headless) {
@@ -129,7 +135,9 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     PhysicsSystem::Install(engine);
     if (!o.headless) engine.AddSystem<RenderSystem>(&window).SetScreenshot(o.screenshot, o.screenshotAt);
     if (hooks.engineReady) hooks.engineReady(engine, o);
-    if (!StartScene(o)) {
+    if (!tools.Attach(engine, error)) {
+      status = Fail(error, 1);
+    } else if (!StartScene(o)) {
       status = 1;
     } else if (o.headless) {
       for (long frame = 0; (o.frames < 0 || frame < o.frames) && !engine.QuitRequested(); ++frame)
@@ -146,6 +154,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
       }
     }
     if (status == 0 && hooks.beforeExit) hooks.beforeExit(engine);
+    status = tools.Finish(engine, status);
     if (o.dumpPrefs) std::cout << DumpPrefsJson() << "\n";
   }
   AudioSystem::Shutdown();
