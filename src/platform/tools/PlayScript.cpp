@@ -17,17 +17,24 @@ struct Token {
   bool quoted = false;
 };
 
-// Splits a line into words and quoted texts; a # outside quotes ends the line.
+// Splits a line into words; a quoted part ("two words", label:"Play again") belongs to its word
+// whatever it holds. A # outside quotes ends the line.
 bool Tokenize(const std::string& line, std::vector<Token>& out, std::string& error) {
   size_t i = 0;
+  auto blank = [&](size_t k) { return line[k] == ' ' || line[k] == '\t' || line[k] == '\r'; };
   while (i < line.size()) {
-    char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
+    if (blank(i)) {
       ++i;
-    } else if (c == '#') {
-      break;
-    } else if (c == '"') {
-      Token t{"", true};
+      continue;
+    }
+    if (line[i] == '#') break;
+    Token t;
+    while (i < line.size() && !blank(i)) {
+      if (line[i] != '"') {
+        t.text += line[i++];
+        continue;
+      }
+      t.quoted = true;
       ++i;
       bool closed = false;
       while (i < line.size()) {
@@ -43,12 +50,8 @@ bool Tokenize(const std::string& line, std::vector<Token>& out, std::string& err
         error = "a quoted text is not closed; end it with \"";
         return false;
       }
-      out.push_back(std::move(t));
-    } else {
-      Token t;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') t.text += line[i++];
-      out.push_back(std::move(t));
     }
+    out.push_back(std::move(t));
   }
   return true;
 }
@@ -286,7 +289,7 @@ class LineParser {
     if (w.size() != words)
       return std::string("expected: touch ") + what + (words == 5 ? " ID X Y" : " ID");
     long id = 0;
-    if (!ParseLong(w[2].text, id) || id < 0 || id > 1000000) return "expected a finger id 0..1000000, not '" + w[2].text + "'";
+    if (!ParseLong(w[2].text, id) || id < 0 || id > 2147483647L) return "expected a finger id (a whole number >= 0), not '" + w[2].text + "'";
     PlayStep& s = Add(kind);
     s.id = static_cast<int>(id);
     return words == 5 ? Position(3, s) : "";

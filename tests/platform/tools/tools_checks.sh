@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The game binary's play scripts, recordings and dumps, as a test team uses them.
+set -u
+bin="$1"
+src="$2"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail=0
+run() {  # name, expected status, arguments...
+  local name="$1" want="$2"; shift 2
+  "$bin" --headless --data-dir "$tmp/data" --content "$src/content" "$@" >"$tmp/out" 2>"$tmp/err"
+  local got=$?
+  if [ "$got" != "$want" ]; then
+    echo "FAIL $name: status $got, wanted $want"; cat "$tmp/out" "$tmp/err"; fail=1
+  fi
+}
+
+cat >"$tmp/demo.play" <<'PLAY'
+# the demo spawns a crate every half second
+wait until "Demo spawned 2" 120
+expect "Demo spawned 1"
+press Submit
+hold UpArrow 10
+drive 0.8 0 0.5
+wait 5
+dump mid.json
+quit
+PLAY
+cd "$tmp"
+run "play script" 0 --play demo.play --record rec.play --dump end.json --seed 11 --log log
+grep -q '"activeScene": "Demo"' mid.json || { echo "FAIL dump step wrote no scene"; fail=1; }
+grep -qx "quit" rec.play || { echo "FAIL recording does not end with quit"; cat rec.play; fail=1; }
+run "replay" 0 --play rec.play --dump replay.json --seed 11
+cmp -s end.json replay.json || { echo "FAIL replay dump differs"; diff end.json replay.json | head; fail=1; }
+
+printf 'wait 3\n\nwait until "Never said" 5\nquit\n' >late.play
+run "timed-out wait" 1 --play late.play
+grep -qx 'error: play script late.play:3 (wait until "Never said" 5): no log line containing "Never said" within 5 frames' err ||
+  { echo "FAIL timed-out wait not named"; cat err; fail=1; }
+
+printf 'wait 1\npress Shift\n' >bad.play
+run "bad script" 2 --play bad.play
+[ "$(wc -l <err)" = 1 ] && grep -q "^rotten-road: bad.play:2: unknown key or named input 'Shift'" err ||
+  { echo "FAIL bad script: not one line naming line 2"; cat err; fail=1; }
+
+run "missing script" 2 --play nowhere.play
+grep -q "cannot read the play script 'nowhere.play'" err || { echo "FAIL missing script not named"; cat err; fail=1; }
+
+run "unwritable dump" 1 --frames 2 --dump /nonexistent/dir/d.json
+grep -q "cannot write the dump file" err || { echo "FAIL unwritable dump not named"; cat err; fail=1; }
+
+if [ $fail = 0 ]; then echo "tools checks passed"; fi
+exit $fail
