@@ -6,6 +6,8 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/tools/SceneDump.h"
+#include "platform/tools/UiTarget.h"
+#include "platform/ui/Slider.h"
 
 namespace rr {
 
@@ -22,11 +24,6 @@ PlayScriptSystem::PlayScriptSystem(PlayScript script) : script_(std::move(script
 PlayScriptSystem::~PlayScriptSystem() { Log::RemoveListener(listener_); }
 
 void PlayScriptSystem::BeginFrame() {
-  Input& input = Input::Main();
-  if (pendingRelease_) input.ReleaseKey(pendingRelease_);
-  if (pendingTouch_ >= 0) input.TouchUp(pendingTouch_);
-  pendingRelease_ = 0;
-  pendingTouch_ = -1;
   while (!Failed() && !quit_ && next_ < script_.Steps().size()) {
     if (!Run(script_.Steps()[next_])) return;
     ++next_;
@@ -120,9 +117,47 @@ bool PlayScriptSystem::Run(const PlayStep& step) {
 }
 
 bool PlayScriptSystem::RunUi(const PlayStep& step) {
-  // needs: the UI's canvases as engine components (landing from the UI work) to find controls.
-  Fail(step, "UI steps need the UI system, which this build does not have yet");
-  return false;
+  Input& input = Input::Main();
+  if (uiActed_) {
+    // The frame after the press: the mouse button goes up (a tap's finger lifted by itself).
+    uiActed_ = false;
+    if (step.kind == PlayStep::Kind::Click) input.ReleaseKey(KeyCode::Mouse0);
+    return true;
+  }
+  if (!waiting_) {
+    waiting_ = true;
+    waitFrame_ = Time::FrameCount() + kUiSettleFrames;
+  }
+  UiTarget target = UiTarget::Find(step.text, step.byLabel);
+  if (!target.control) {
+    if (Time::FrameCount() >= waitFrame_) Fail(step, target.why);
+    return false;
+  }
+  switch (step.kind) {
+    case PlayStep::Kind::Click:
+      input.MovePointer(target.point);
+      input.PressKey(KeyCode::Mouse0);
+      uiActed_ = true;
+      return false;
+    case PlayStep::Kind::Tap:
+      input.Tap(target.point);
+      uiActed_ = true;
+      return false;
+    default: {
+      auto* slider = dynamic_cast<Slider*>(target.control);
+      if (!slider) {
+        Fail(step, "'" + target.control->GetNode().Path() + "' is not a slider");
+        return false;
+      }
+      if (step.x < slider->MinValue() || step.x > slider->MaxValue()) {
+        Fail(step, "the value " + ExactFloat(step.x) + " is outside the slider's range " +
+                       ExactFloat(slider->MinValue()) + " to " + ExactFloat(slider->MaxValue()));
+        return false;
+      }
+      slider->SetValue(step.x);
+      return true;
+    }
+  }
 }
 
 }  // namespace rr

@@ -15,6 +15,10 @@ namespace rr {
 /// The engine system that plays a script.
 class PlayScriptSystem : public EngineSystem {
  public:
+  /// Frames a UI step waits for its control to be shown and drawn (a panel the step before
+  /// opened) before it fails.
+  static constexpr int kUiSettleFrames = 5;
+
   /// Plays the script from the next frame on.
   explicit PlayScriptSystem(PlayScript script);
   ~PlayScriptSystem() override;
@@ -44,8 +48,7 @@ class PlayScriptSystem : public EngineSystem {
   std::uint64_t waitFrame_ = 0; // frame the wait ends (WaitFrames) or gives up (WaitLog)
   double waitUntil_ = 0.0;      // unscaled time the wait ends or gives up
   bool lineSeen_ = false;       // WaitLog: a matching line was written
-  int pendingRelease_ = 0;      // a click's mouse button to let go next frame
-  int pendingTouch_ = -1;       // a tap's finger to lift next frame
+  bool uiActed_ = false;        // Click, Tap: pressed this step's control; let go next frame
   std::vector<std::string> sinceExpect_;  // lines written since the last expect
   std::string failure_;
   int listener_ = 0;

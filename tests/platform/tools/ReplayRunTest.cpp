@@ -12,6 +12,8 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeBuilder.h"
 #include "platform/input/DrivingControls.h"
+#include "platform/vehicles/VehicleController.h"
+#include "platform/vehicles/VehicleManager.h"
 #include "support/TempContent.h"
 
 namespace rr::test {
@@ -41,6 +43,20 @@ void ToyCar::Describe(TypeBuilder<ToyCar>& t) {
 }
 RR_REGISTER(ToyCar)
 
+// Puts the demo car of the vehicle package on the road as the player's, at its first frame.
+class PlayerCarSpawner : public Component {
+  RR_TYPE(PlayerCarSpawner)
+ public:
+  Handle<Node> vehicle;
+  void FirstFrame() override {
+    auto* controller = vehicle ? vehicle->Get<VehicleController>() : nullptr;
+    ASSERT_NE(controller, nullptr) << "the spawner's vehicle template has a VehicleController";
+    VehicleManager::Instance().Spawn(*controller, GetNode().Position(), glm::quat(1, 0, 0, 0), true, true, true);
+  }
+};
+void PlayerCarSpawner::Describe(TypeBuilder<PlayerCarSpawner>& t) { t.Field("vehicle", &PlayerCarSpawner::vehicle); }
+RR_REGISTER(PlayerCarSpawner)
+
 namespace {
 
 std::string Read(const std::filesystem::path& p) {
@@ -55,9 +71,12 @@ struct ReplayRun : ::testing::Test {
     std::filesystem::copy(std::string(RR_SOURCE_DIR) + "/content", content.Path(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     content.Write("build.json", R"({"format":1,"scenes":["Road"]})");
-    content.Write("scenes/Road.json", R"({"format":1,"nodes":[{"name":"Car","components":[{"type":"ToyCar"}]}]})");
+    content.Write("scenes/Road.json", R"({"format":1,"nodes":[
+      {"name":"Ground","position":[0,-0.5,0],"components":[{"type":"BoxCollider","size":[400,1,400]}]},
+      {"name":"Spawner","position":[0,0.2,0],"components":[{"type":"PlayerCarSpawner","vehicle":"template:DemoCar"}]},
+      {"name":"Toy","components":[{"type":"ToyCar"}]}]})");
     content.Write("drive.play",
-                  "drive 1 0 0\nwait 20\nhold RightArrow 15\ndrive 0.5 0 -0.6\nwait 10\n"
+                  "drive 1 0 0\nwait 60\nhold RightArrow 15\ndrive 0.5 0 -0.6\nwait 40\n"
                   "drive 0 1 0\nwait until \"never said\" 15\n");
   }
   ~ReplayRun() override {
@@ -67,7 +86,7 @@ struct ReplayRun : ::testing::Test {
   int Run(std::vector<std::string> extra) {
     FreshInput();
     std::vector<std::string> args = {"rotten-road", "--headless", "--content", content.Path(), "--data-dir",
-                                     content.Path() + "/data", "--seed", "7", "--frames", "90"};
+                                     content.Path() + "/data", "--seed", "7", "--frames", "300"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -85,10 +104,17 @@ TEST_F(ReplayRun, ARecordedDrivingRunReplaysToTheSameDump) {
   EXPECT_EQ(Run({"--play", At("rec.play"), "--dump", At("b.json")}), 0);
   std::string a = Read(At("a.json")), b = Read(At("b.json"));
   auto dump = nlohmann::json::parse(a);
-  const auto& car = dump["scenes"][0]["content"]["nodes"][0];
-  EXPECT_GT(car["position"][2].get<float>(), 1.0f) << "the car drove";
-  EXPECT_GT(car["components"][0]["turns"].get<int>(), 20) << "and turned";
-  EXPECT_EQ(dump["frame"], 61) << "the failed wait ended the run at its limit";
+  const auto& nodes = dump["scenes"][0]["content"]["nodes"];
+  ASSERT_EQ(nodes.size(), 5u) << "ground, spawner, toy, the vehicle manager and the car";
+  const auto& toy = nodes[2];
+  EXPECT_GT(toy["position"][2].get<float>(), 1.0f) << "the toy drove";
+  EXPECT_GT(toy["components"][0]["turns"].get<int>(), 20) << "and turned";
+  const auto* car = &nodes[3];
+  if ((*car)["name"] != "DemoCar") car = &nodes[4];
+  ASSERT_EQ((*car)["name"], "DemoCar");
+  EXPECT_GT((*car)["position"][2].get<float>(), 1.0f) << "the vehicle drove forward";
+  EXPECT_GT(std::abs((*car)["position"][0].get<float>()), 0.05f) << "and steered";
+  EXPECT_EQ(dump["frame"], 131) << "the failed wait ended the run at its limit";
   EXPECT_EQ(a, b);
 
   // The comparison notices a changed input.

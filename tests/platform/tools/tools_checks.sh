@@ -8,7 +8,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail=0
 run() {  # name, expected status, arguments...
   local name="$1" want="$2"; shift 2
-  "$bin" --headless --data-dir "$tmp/data" --content "$src/content" "$@" >"$tmp/out" 2>"$tmp/err"
+  "$bin" --headless --data-dir "$tmp/data" --content "$src/content" "$@" >"$tmp/out" 2>"$tmp/err"  # a later --content wins
   local got=$?
   if [ "$got" != "$want" ]; then
     echo "FAIL $name: status $got, wanted $want"; cat "$tmp/out" "$tmp/err"; fail=1
@@ -48,6 +48,31 @@ grep -q "cannot read the play script 'nowhere.play'" err || { echo "FAIL missing
 
 run "unwritable dump" 1 --frames 2 --dump /nonexistent/dir/d.json
 grep -q "cannot write the dump file" err || { echo "FAIL unwritable dump not named"; cat err; fail=1; }
+
+# A menu made for this check: its button says in the log that it was pressed.
+mkdir -p menu && cp -r "$src/content/." menu/
+cat >menu/build.json <<'JSON'
+{"format": 1, "scenes": ["Menu"]}
+JSON
+cat >menu/scenes/Menu.json <<'JSON'
+{"format": 1, "nodes": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Log", "components": [{"type": "LogWriter", "prefix": "menu: "}]},
+    {"name": "Start", "components": [
+      {"type": "RectLayout", "size": [200, 60]},
+      {"type": "Button", "onClick": [{"target": "Canvas/Log", "component": "LogWriter", "operation": "Info",
+                                      "argument": "Start pressed"}]}],
+     "children": [{"name": "Caption", "components": [{"type": "TextLabel", "text": "Start"}]}]},
+    {"name": "Hidden", "active": false, "components": [{"type": "RectLayout"}, {"type": "Button"}]}]}]}
+JSON
+printf 'click label:Start\nwait until "menu: Start pressed" 10\ntap Canvas/Start\nwait until "Start pressed" 10\nquit\n' >menu.play
+"$bin" --check-content menu >"$tmp/out" 2>&1 || { echo "FAIL menu content"; cat "$tmp/out"; fail=1; }
+run "click a menu button" 0 --content menu --play menu.play --log menu.log
+[ "$(grep -c '^menu: Start pressed$' menu.log)" = 2 ] || { echo "FAIL the button was not pressed twice"; cat menu.log; fail=1; }
+printf 'wait 1\nclick Canvas/Hidden\n' >hidden.play
+run "click a hidden button" 1 --content menu --play hidden.play
+grep -qx "error: play script hidden.play:2 (click Canvas/Hidden): the Button 'Canvas/Hidden' is not shown (its node or a parent is inactive)" err ||
+  { echo "FAIL hidden button not named"; cat err; fail=1; }
 
 if [ $fail = 0 ]; then echo "tools checks passed"; fi
 exit $fail
