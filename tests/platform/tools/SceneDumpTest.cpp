@@ -5,7 +5,9 @@
 
 #include "../engine/EngineTestTypes.h"
 #include "platform/content/Resources.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
+#include "platform/physics/PhysicsLayers.h"
 #include "platform/tools/SceneDump.h"
 #include "support/TempContent.h"
 
@@ -120,7 +122,12 @@ json LoadAndDump(const std::string& sceneName) {
 }
 
 TEST(SceneDump, TheDumpOfALoadedDemoSceneLoadsBackToTheSameScene) {
-  for (const char* name : {"Demo", "RenderDemo"}) {
+  // Nodes name their layers; as in the game, the names come from the physics layer table.
+  PhysicsLayers layers;
+  std::string layerError;
+  ASSERT_TRUE(layers.LoadFile(std::string(RR_SOURCE_DIR) + "/content/physics/layers.json", layerError)) << layerError;
+  for (int i = 0; i < PhysicsLayers::kCount; ++i) Layers::SetName(i, layers.NameOf(i));
+  for (const char* name : {"Demo", "RenderDemo", "VehicleDemo"}) {
     SCOPED_TRACE(name);
     json first = LoadAndDump(name);
     ASSERT_FALSE(first["content"]["nodes"].empty());

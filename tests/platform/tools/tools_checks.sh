@@ -27,11 +27,16 @@ dump mid.json
 quit
 PLAY
 cd "$tmp"
-run "play script" 0 --play demo.play --record rec.play --dump end.json --seed 11 --log log
+run "play script" 0 --scene Demo --play demo.play --record rec.play --dump end.json --seed 11 --log log
 grep -q '"activeScene": "Demo"' mid.json || { echo "FAIL dump step wrote no scene"; fail=1; }
 grep -qx "quit" rec.play || { echo "FAIL recording does not end with quit"; cat rec.play; fail=1; }
-run "replay" 0 --play rec.play --dump replay.json --seed 11
+run "replay" 0 --scene Demo --play rec.play --dump replay.json --seed 11
 cmp -s end.json replay.json || { echo "FAIL replay dump differs"; diff end.json replay.json | head; fail=1; }
+
+# The vehicle demo drives itself; a recorded run of it replays to the same dump.
+run "record the vehicle demo" 0 --scene VehicleDemo --frames 90 --record vrec.play --dump v1.json
+run "replay the vehicle demo" 0 --scene VehicleDemo --play vrec.play --dump v2.json
+grep -q '"DemoCar"' v1.json && cmp -s v1.json v2.json || { echo "FAIL vehicle replay differs"; diff v1.json v2.json | head; fail=1; }
 
 printf 'wait 3\n\nwait until "Never said" 5\nquit\n' >late.play
 run "timed-out wait" 1 --play late.play
