@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "combat/VehicleHit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/render/ParticleSystemComponent.h"
+#include "vehicle/TQ_PlayerManager.h"
 
 namespace rr {
 
@@ -27,8 +27,10 @@ void TQ_ThrowedObject::EveryFrame() { GetNode().Translate({0.0f, 0.0f, speed * T
 void TQ_ThrowedObject::TriggerEnter(const TriggerContact& contact) {
   // Several colliders of the vehicle may be met in one step; it is hurt once.
   if (struck || !contact.otherCollider) return;
-  if (!HurtPlayerVehicle(contact.otherCollider->GetNode(), damage)) return;  // enemies, props, terrain
+  TQ_PlayerManager* vehicle = contact.otherCollider->GetNode().FindInParents<TQ_PlayerManager>();
+  if (!vehicle) return;  // enemies, props, terrain: fly on
   struck = true;
+  vehicle->ChangeHP(-damage);
   ReleaseParticle();
   Engine::Current().Destroy(GetNode());
 }

@@ -1,21 +1,14 @@
 #include "CombatPhysicsFixture.h"
 #include "combat/TQ_ThrowedObject.h"
-#include "combat/VehicleHit.h"
 #include "platform/engine/Handle.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystemComponent.h"
+#include "vehicle/TQ_PlayerManager.h"
 
 namespace rr::test {
 namespace {
-
-// Stands in for the vehicle's state component: health and armor on the vehicle's root.
-class VehicleState : public Component {
- public:
-  float hp = 50.0f, armor = 50.0f;
-  int hits = 0;
-};
 
 // Counts trigger touches on its node, to show a contact happened and was ignored.
 class TouchCounter : public Component {
@@ -28,13 +21,6 @@ struct ThrowedObject : CombatPhysics {
   std::shared_ptr<Node> rockTemplate = Node::Make("ThrownRock");
 
   ThrowedObject() {
-    SetPlayerVehicleFinder([](Node& struck, float damage) {
-      VehicleState* v = struck.FindInParents<VehicleState>();
-      if (!v) return false;
-      v->hp -= damage;
-      ++v->hits;
-      return true;
-    });
     // The template as the enemy finds it: a kinematic body with a trigger, and a dust trail.
     Node& rock = *rockTemplate;
     rock.SetLayer(Layer("Projectile"));
@@ -53,7 +39,6 @@ struct ThrowedObject : CombatPhysics {
     auto& thrown = rock.Add<TQ_ThrowedObject>();
     thrown.particle = &dust;
   }
-  ~ThrowedObject() override { SetPlayerVehicleFinder({}); }
 
   TQ_ThrowedObject& Throw(glm::vec3 from, float yawDegrees, float damage = 5.0f) {
     Node& rock = engine.Instantiate(*rockTemplate, Pose{from, glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0))});
@@ -63,13 +48,13 @@ struct ThrowedObject : CombatPhysics {
   }
 
   // A vehicle whose collider sits on a child node, as on a real chassis.
-  VehicleState& Vehicle(glm::vec3 at) {
+  TQ_PlayerManager& Vehicle(glm::vec3 at) {
     Node& car = engine.CreateNode("Car");
     car.SetActive(false);
     car.SetLayer(Layer("Player"));
     car.SetPosition(at);
     car.Add<RigidBody>().useGravity = false;
-    auto& state = car.Add<VehicleState>();
+    auto& state = car.Add<TQ_PlayerManager>();
     Node& chassis = engine.CreateNode("Chassis", &car);
     chassis.Add<BoxCollider>().size = {2.0f, 1.0f, 4.0f};
     car.SetActive(true);
@@ -108,7 +93,7 @@ TEST_F(ThrowedObject, PassesThroughEnemiesAndPropsAndGoesAfterItsLifeTime) {
 }
 
 TEST_F(ThrowedObject, HurtsTheVehicleOnceThenGoesAndLeavesItsTrailBehind) {
-  VehicleState& car = Vehicle({0.0f, 1.0f, 5.0f});
+  TQ_PlayerManager& car = Vehicle({0.0f, 1.0f, 5.0f});
   TQ_ThrowedObject& thrown = Throw({0.0f, 1.0f, 0.0f}, 0.0f, 12.0f);
   Handle<Node> rock = &thrown.GetNode();
   Handle<ParticleSystemComponent> dust = thrown.particle;
@@ -117,8 +102,7 @@ TEST_F(ThrowedObject, HurtsTheVehicleOnceThenGoesAndLeavesItsTrailBehind) {
 
   for (int i = 0; i < 60 && rock; ++i) Frames(1);
   ASSERT_FALSE(rock) << "removed at once on touching the vehicle";
-  EXPECT_EQ(car.hits, 1);
-  EXPECT_FLOAT_EQ(car.hp, 38.0f);
+  EXPECT_FLOAT_EQ(car.hp, 38.0f) << "hurt once";
   EXPECT_FLOAT_EQ(car.armor, 50.0f) << "armor untouched";
 
   ASSERT_TRUE(dust) << "the trail outlives the object";
@@ -132,7 +116,7 @@ TEST_F(ThrowedObject, HurtsTheVehicleOnceThenGoesAndLeavesItsTrailBehind) {
 
 TEST_F(ThrowedObject, WithoutATrailItStillHitsAndGoes) {
   rockTemplate->Get<TQ_ThrowedObject>()->particle.Reset();
-  VehicleState& car = Vehicle({0.0f, 1.0f, 3.0f});
+  TQ_PlayerManager& car = Vehicle({0.0f, 1.0f, 3.0f});
   Handle<Node> rock = &Throw({0.0f, 1.0f, 0.0f}, 0.0f).GetNode();
   Frames(60);
   EXPECT_FALSE(rock);
