@@ -2,6 +2,11 @@
 // Dresses a level: at its first frame it copies each authored prop template `amount` times, drops
 // every copy at a random spot of a random area with a random turn about the vertical axis, and
 // hides a copy that clips one shown before it. A hidden copy gets no second try.
+//
+// In a level: box colliders mark the areas (author them "enabled": false, so that they stay out of
+// the physics world; only their world bounds are read), and a node carries this component with
+// "spawnableAreas" naming those nodes and "props" listing {"prop": "template:PropBarrel",
+// "amount": 12}. content/scenes/PropsDemo.json shows a whole set-up.
 #include <vector>
 
 #include <glm/glm.hpp>
