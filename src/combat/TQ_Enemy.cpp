@@ -1,0 +1,259 @@
+#include "combat/TQ_Enemy.h"
+
+#include <cmath>
+
+#include "combat/TQ_WaveManager.h"
+#include "core/TQ_GamePlayManager.h"
+#include "core/TQ_Settings.h"
+#include "platform/audio/AudioOneShot.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/RigidBody.h"
+#include "vehicle/TQ_PlayerManager.h"
+
+namespace rr {
+
+namespace {
+// Below this vehicle speed (km/h) running into an enemy does not hurt it.
+constexpr float kContactSpeed = 20.0f;
+// The enemy does not turn while the vehicle lies within this many degrees of its facing.
+constexpr float kTurnDeadZone = 2.0f;
+constexpr float kRadToDeg = 57.29578f;
+
+AudioClipPtr PickClip(const std::vector<AudioClipPtr>& clips) {
+  if (clips.empty()) return nullptr;
+  return clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))];
+}
+}  // namespace
+
+void TQ_Enemy::Describe(TypeBuilder<TQ_Enemy>& t) {
+  t.Field("playerVehicle", &TQ_Enemy::playerVehicle)
+      .Field("rigid", &TQ_Enemy::rigid)
+      .Field("enemyName", &TQ_Enemy::enemyName)
+      .Field("canMove", &TQ_Enemy::canMove)
+      .Field("canRotate", &TQ_Enemy::canRotate)
+      .Field("canAttack", &TQ_Enemy::canAttack)
+      .Field("canThrowObjects", &TQ_Enemy::canThrowObjects)
+      .Field("throwObject", &TQ_Enemy::throwObject)
+      .Field("throwLocation", &TQ_Enemy::throwLocation)
+      .Field("hp", &TQ_Enemy::hp)
+      .Field("attackDamage", &TQ_Enemy::attackDamage)
+      .Field("attackDistance", &TQ_Enemy::attackDistance)
+      .Field("attackRate", &TQ_Enemy::attackRate)
+      .Field("randomizeAttackDamage", &TQ_Enemy::randomizeAttackDamage)
+      .Field("standUpRate", &TQ_Enemy::standUpRate)
+      .Field("died", &TQ_Enemy::died)
+      .Field("oldCanMove", &TQ_Enemy::oldCanMove)
+      .Field("distance", &TQ_Enemy::distance)
+      .Field("moveSpeed", &TQ_Enemy::moveSpeed)
+      .Field("rotateSpeed", &TQ_Enemy::rotateSpeed)
+      .Field("points", &TQ_Enemy::points)
+      .Field("onAttackNow", &TQ_Enemy::onAttackNow)
+      .Field("onHitNow", &TQ_Enemy::onHitNow)
+      .Field("attackSounds", &TQ_Enemy::attackSounds)
+      .Field("hitSounds", &TQ_Enemy::hitSounds)
+      .Field("dieSounds", &TQ_Enemy::dieSounds)
+      .Field("bloodParticles", &TQ_Enemy::bloodParticles)
+      .Field("sendMessageComponent", &TQ_Enemy::sendMessageComponent)
+      .Field("sendMessageAttacking", &TQ_Enemy::sendMessageAttacking)
+      .Field("sendMessageWalking", &TQ_Enemy::sendMessageWalking)
+      .Field("sendMessageDying", &TQ_Enemy::sendMessageDying)
+      .Field("sendMessageOnHit", &TQ_Enemy::sendMessageOnHit)
+      .Field("sendMessageOnStandingUp", &TQ_Enemy::sendMessageOnStandingUp)
+      .Field("showHPSlider", &TQ_Enemy::showHPSlider)
+      .Field("hpSlider", &TQ_Enemy::hpSlider)
+      .Operation("Damage", &TQ_Enemy::Damage);
+}
+RR_REGISTER(TQ_Enemy)
+
+AudioClipPtr TQ_Enemy::attackSound() const { return PickClip(attackSounds); }
+AudioClipPtr TQ_Enemy::hitSound() const { return PickClip(hitSounds); }
+AudioClipPtr TQ_Enemy::dieSound() const { return PickClip(dieSounds); }
+
+void TQ_Enemy::Created() {
+  Node& node = GetNode();
+  rigid = node.Get<RigidBody>();
+  if (RigidBody* body = rigid.Get()) body->SetFreezeRotation(glm::bvec3(true));
+
+  TQ_Settings* settings = TQ_Settings::Instance();
+  if (!settings) return;  // the settings asset is required content; its loader has said what is wrong
+  int layer = Layers::NameToLayer(settings->enemyLayer);
+  if (layer >= 0) {
+    node.SetLayer(layer);
+  } else {
+    Log::Error("TQ_Enemy: no layer is named '" + settings->enemyLayer +
+               "'; name it in content/physics/layers.json or fix TQ_Settings.enemyLayer");
+  }
+
+  if (showHPSlider) {
+    if (Node* canvas = settings->hpCanvas.Get()) {
+      Node& bar = Engine::Current().Instantiate(*canvas, Pose{node.Position(), node.Rotation()}, &node);
+      (void)bar;  // needs: hpSlider = first Slider below `bar`; its maximum and value = hp
+    }
+  }
+  SetBloodEmission(false, false);
+}
+
+void TQ_Enemy::EveryFrame() {
+  if (died) return;
+  TQ_PlayerManager* vehicle = playerVehicle.Get();
+  if (!vehicle) {
+    if (TQ_GamePlayManager* manager = TQ_GamePlayManager::Instance())
+      if (TQ_PlayerManager* spawned = manager->playerVehicle.Get()) playerVehicle = spawned;
+    return;
+  }
+  distance = glm::distance(GetNode().Position(), vehicle->GetNode().Position());
+  canAttack = distance <= attackDistance && !onHitNow;
+
+  if (onAttackNow || onHitNow) {
+    canMove = false;
+    oldCanMove = false;
+  } else {
+    canMove = true;
+    if (!oldCanMove) {
+      Send(sendMessageWalking);
+      oldCanMove = true;
+    }
+    Move();
+  }
+  if (canRotate) Rotate();
+  if (canAttack && !onAttackNow) StartRoutine(OnAttack());
+}
+
+void TQ_Enemy::Move() { GetNode().Translate(glm::vec3(0.0f, 0.0f, moveSpeed * Time::Delta()), Space::Self); }
+
+void TQ_Enemy::Rotate() {
+  TQ_PlayerManager* vehicle = playerVehicle.Get();
+  if (!vehicle) return;
+  glm::vec3 f = GetNode().Forward();
+  glm::vec3 d = vehicle->GetNode().Position() - GetNode().Position();
+  // In double: the squared lengths of a vehicle far away or right on top would lose the 1e-15 test.
+  double n = std::sqrt(double(glm::dot(f, f)) * double(glm::dot(d, d)));
+  if (n < 1e-15) return;
+  double cosine = std::clamp(double(glm::dot(f, d)) / n, -1.0, 1.0);
+  if (std::acos(cosine) * kRadToDeg <= kTurnDeadZone) return;
+  float s = Angle(f, d, glm::vec3(0.0f, 1.0f, 0.0f));
+  if (s == 0.0f) return;
+  GetNode().RotateAround(glm::vec3(0.0f, 1.0f, 0.0f), s * rotateSpeed * Time::Delta(), Space::Self);
+}
+
+float TQ_Enemy::Angle(glm::vec3 forward, glm::vec3 targetDirection, glm::vec3 up) {
+  float v = glm::dot(glm::cross(forward, targetDirection), up);
+  if (v > 0.0f) return 1.0f;
+  if (v < 0.0f) return -1.0f;
+  return 0.0f;
+}
+
+Routine TQ_Enemy::OnAttack() {
+  Send(sendMessageAttacking);
+  PlaySound(&TQ_Enemy::attackSound);
+  onAttackNow = true;
+
+  float randomizedAttackDamage = attackDamage * Random::Range(randomizeAttackDamage, 1.0f);
+  float elapsed = 0.0f;
+  while (elapsed < attackRate * 0.5f) {
+    elapsed += Time::Delta();
+    co_await NextFrame();
+  }
+  if (canAttack && !onHitNow) {
+    if (canThrowObjects) {
+      Node* projectile = throwObject.Get();
+      Node* from = throwLocation.Get();
+      if (projectile && from) {
+        Engine::Current().Instantiate(*projectile, Pose{from->Position(), from->Rotation()});
+        // needs: TQ_ThrowedObject; the new object's `damage` = randomizedAttackDamage
+      }
+    } else if (TQ_PlayerManager* vehicle = playerVehicle.Get()) {
+      vehicle->ChangeHP(-randomizedAttackDamage);
+    }
+  }
+  while (elapsed < attackRate) {
+    elapsed += Time::Delta();
+    co_await NextFrame();
+  }
+  onAttackNow = false;
+}
+
+Routine TQ_Enemy::OnHit() {
+  Send(sendMessageOnHit);
+  PlaySound(&TQ_Enemy::hitSound);
+  onHitNow = true;
+  canRotate = false;
+  SetBloodEmission(true, true);
+
+  float elapsed = 0.0f;
+  while (elapsed < standUpRate) {
+    elapsed += Time::Delta();
+    co_await NextFrame();
+  }
+  SetBloodEmission(false, false);
+  if (died) {
+    canRotate = true;
+    co_return;
+  }
+  Send(sendMessageOnStandingUp);
+  co_await WaitSeconds(3.0f);
+  onHitNow = false;
+  canRotate = true;
+}
+
+void TQ_Enemy::Damage(float amount) {
+  if (died) return;
+  hp -= amount;
+  if (TQ_Settings* settings = TQ_Settings::Instance())
+    if (Node* popup = settings->pointsCanvas.Get()) {
+      Node& shown = Engine::Current().Instantiate(*popup, Pose{GetNode().Position(), glm::quat(1, 0, 0, 0)});
+      shown.SendMessage("Display", static_cast<int>(std::lround(amount)), MessageMode::ReceiverRequired);
+    }
+  // needs: if (showHPSlider) the slider's value = hp
+  if (!onHitNow) StartRoutine(OnHit());
+  if (hp <= 0.0f) Die();
+}
+
+void TQ_Enemy::Die() {
+  canMove = false;
+  canRotate = false;
+  canAttack = false;
+  onAttackNow = false;
+  onHitNow = false;
+  died = true;
+  Engine::Current().Destroy(GetNode(), 5.0f);
+  Send(sendMessageDying);
+  PlaySound(&TQ_Enemy::dieSound);
+  if (TQ_PlayerManager* vehicle = playerVehicle.Get()) vehicle->ChangeScore(points);
+  if (TQ_WaveManager* waves = TQ_WaveManager::Instance()) waves->EnemyKiled(this);
+}
+
+void TQ_Enemy::ContactBegin(const Contact& contact) {
+  if (died) return;
+  Node* other = contact.otherCollider ? &contact.otherCollider->GetNode() : contact.otherNode;
+  if (!other) return;
+  TQ_PlayerManager* vehicle = other->FindInParents<TQ_PlayerManager>();
+  if (!vehicle || vehicle->speed < kContactSpeed) return;
+  Damage(vehicle->damage * vehicle->speed / 50.0f);
+}
+
+void TQ_Enemy::Send(const std::string& message) {
+  if (Component* receiver = sendMessageComponent.Get())
+    receiver->GetNode().SendMessage(message, {}, MessageMode::ReceiverOptional);
+}
+
+void TQ_Enemy::PlaySound(AudioClipPtr (TQ_Enemy::*accessor)() const) {
+  AudioClipPtr named = (this->*accessor)();
+  AudioClipPtr clip = (this->*accessor)();
+  if (!named || !clip) return;
+  CreateOneShotSource(GetNode(), named->name, 10.0f, 100.0f, 0.5f, clip, false, true, true);
+}
+
+void TQ_Enemy::SetBloodEmission(bool on, bool play) {
+  // needs: the renderer's particle-system component (switch emission, play with child systems)
+  (void)on;
+  (void)play;
+}
+
+}  // namespace rr

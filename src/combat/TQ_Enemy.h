@@ -1,0 +1,91 @@
+#pragma once
+// A zombie: walks along its own facing, turns toward the player's vehicle, strikes (or throws)
+// when the vehicle is within reach, is stunned by hits and dies when its health is used up,
+// paying its points to the vehicle and reporting the kill to the wave manager. It never drives
+// its animation itself: it sends named messages to the node of `sendMessageComponent`, where a
+// relay (TQ_ZombieAnimator) turns them into animator states. All timing is scaled game time, so
+// a paused game (time scale 0) holds walking, attacks and stuns.
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioFieldTraits.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/TypeBuilder.h"
+
+namespace rr {
+
+class RigidBody;
+class Slider;
+class TQ_PlayerManager;
+
+/// The enemy component on a zombie template's root.
+class TQ_Enemy : public Component {
+  RR_TYPE(TQ_Enemy)
+ public:
+  Handle<TQ_PlayerManager> playerVehicle;   ///< taken from the gameplay manager, never authored
+  Handle<RigidBody> rigid;                  ///< the body on this node, looked up when created
+  std::string enemyName = "Enemy";          ///< kind name the wave manager counts by
+  bool canMove = true;                      ///< may walk this frame
+  bool canRotate = true;                    ///< cleared during a hit reaction and at death
+  bool canAttack = false;                   ///< vehicle within reach and no hit reaction
+  bool canThrowObjects = false;             ///< attacks throw `throwObject` instead of striking
+  Handle<Node> throwObject;                 ///< template with a TQ_ThrowedObject at its root
+  Handle<Node> throwLocation;               ///< where the thrown object starts and which way it flies
+  float hp = 100.0f;                        ///< health, and the health bar's maximum
+  float attackDamage = 10.0f;               ///< nominal damage of one attack
+  float attackDistance = 3.0f;              ///< reach between node positions
+  float attackRate = 1.0f;                  ///< seconds of one attack cycle; the blow lands at its half
+  float randomizeAttackDamage = 0.8f;       ///< lower bound of the random damage factor (upper 1)
+  float standUpRate = 3.0f;                 ///< seconds down after a hit before getting up
+  bool died = false;                        ///< set once at death
+  bool oldCanMove = false;                  ///< walked last frame (drives the walking message)
+  float distance = 0.0f;                    ///< distance to the vehicle, last frame
+  float moveSpeed = 3.0f;                   ///< walking speed, units per second
+  float rotateSpeed = 100.0f;               ///< turning speed, degrees per second
+  int points = 10;                          ///< paid to the vehicle at death
+  bool onAttackNow = false;                 ///< an attack routine runs
+  bool onHitNow = false;                    ///< a hit reaction runs
+  std::vector<AudioClipPtr> attackSounds;   ///< at least one clip
+  std::vector<AudioClipPtr> hitSounds;      ///< at least one clip
+  std::vector<AudioClipPtr> dieSounds;      ///< at least one clip
+  Handle<Node> bloodParticles;              ///< optional particle node; emits only during a hit reaction
+  Handle<Component> sendMessageComponent;   ///< required: its node receives the messages
+  std::string sendMessageAttacking = "AttackingMethod";      ///< sent when an attack begins
+  std::string sendMessageWalking = "WalkingMethod";          ///< sent when walking starts or resumes
+  std::string sendMessageDying = "DyingMethod";              ///< sent at death
+  std::string sendMessageOnHit = "OnHitMethod";              ///< sent when a hit reaction begins
+  std::string sendMessageOnStandingUp = "OnStandingUpMethod";///< sent when getting up again
+  bool showHPSlider = true;                 ///< gets a floating health bar
+  // needs: the UI's slider component (Handle<Slider>) once widgets live on nodes
+  Handle<Component> hpSlider;               ///< that bar's slider, found when created
+
+  /// One clip of attackSounds, picked at random on every read.
+  AudioClipPtr attackSound() const;
+  /// One clip of hitSounds, picked at random on every read.
+  AudioClipPtr hitSound() const;
+  /// One clip of dieSounds, picked at random on every read.
+  AudioClipPtr dieSound() const;
+
+  /// The one entry for harm from outside (vehicle contact, mounted weapons).
+  void Damage(float amount);
+
+  void Created() override;
+  void EveryFrame() override;
+  void ContactBegin(const Contact& contact) override;
+
+ private:
+  void Move();
+  void Rotate();
+  static float Angle(glm::vec3 forward, glm::vec3 targetDirection, glm::vec3 up);
+  Routine OnAttack();
+  Routine OnHit();
+  void Die();
+  void Send(const std::string& message);
+  void PlaySound(AudioClipPtr (TQ_Enemy::*accessor)() const);
+  void SetBloodEmission(bool on, bool play);
+};
+
+}  // namespace rr

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include "combat/CombatFixture.h"
+#include "platform/physics/Contact.h"
+
+namespace rr::test {
+namespace {
+
+using Enemies = CombatScene;
+
+// The vehicle stands still for these tests unless a test moves it.
+void PlaceVehicle(TQ_PlayerManager& v, glm::vec3 at) { v.GetNode().SetPosition(at); }
+
+TEST_F(Enemies, IdleUntilTheVehicleIsKnownThenWalkingMessageBeforeTheFirstStep) {
+  TQ_Enemy& e = Enemy();
+  e.moveSpeed = 5.0f;
+  PlaceVehicle(*vehicle, {0, 0, 50});
+  Frames(1);  // learns the vehicle, does nothing else
+  EXPECT_EQ(e.playerVehicle.Get(), vehicle);
+  EXPECT_TRUE(Messages(e).got.empty());
+  EXPECT_FLOAT_EQ(e.GetNode().Position().z, 0.0f);
+  Frames(1);
+  EXPECT_EQ(Messages(e).got, std::vector<std::string>{"walking"});
+  EXPECT_NEAR(e.GetNode().Position().z, 5.0f * kDt, 1e-5f);
+  Frames(10);
+  EXPECT_EQ(Messages(e).got.size(), 1u) << "no walking message on consecutive walking frames";
+  EXPECT_NEAR(e.distance, 50.0f - 10 * 5.0f * kDt, 1e-3f) << "measured before this frame's step";
+}
+
+TEST_F(Enemies, ReachIsLessThanOrEqualToAttackDistance) {
+  struct Case {
+    float gap;
+    bool attacks;
+  };
+  for (Case c : {Case{3.0f, true}, Case{3.001f, false}, Case{0.5f, true}}) {
+    TQ_Enemy& e = Enemy({100, 0, 0});
+    PlaceVehicle(*vehicle, {100, 0, c.gap});
+    Frames(2);
+    EXPECT_EQ(e.canAttack, c.attacks) << "gap " << c.gap;
+    EXPECT_EQ(e.onAttackNow, c.attacks) << "gap " << c.gap;
+    engine.Destroy(e.GetNode());
+    Frames(1);
+  }
+}
+
+TEST_F(Enemies, AStrikeLandsAtHalfTheCycleWithRandomizedDamageAndTheCycleRunsOut) {
+  TQ_Enemy& e = Enemy();
+  PlaceVehicle(*vehicle, {0, 0, 2});
+  Frames(2);
+  ASSERT_TRUE(e.onAttackNow);
+  EXPECT_EQ(Messages(e).got.back(), "attacking");
+  EXPECT_EQ(Sounds(e, "click"), 1);
+  Seconds(0.45f);
+  EXPECT_FLOAT_EQ(vehicle->hp, 50.0f);
+  Seconds(0.1f);
+  EXPECT_GE(vehicle->hp, 40.0f);
+  EXPECT_LE(vehicle->hp, 42.0f);
+  EXPECT_TRUE(e.onAttackNow);
+  EXPECT_FALSE(e.canMove);
+  Seconds(0.5f);
+  auto& got = Messages(e).got;
+  EXPECT_EQ(std::count(got.begin(), got.end(), "attacking"), 2) << "one cycle ran out, the next began";
+}
+
+TEST_F(Enemies, AHitBeforeHalfTimeCancelsTheBlowAndAfterItDoesNot) {
+  struct Case {
+    float hitAt;
+    bool blowLands;
+  };
+  for (Case c : {Case{0.25f, false}, Case{0.75f, true}}) {
+    vehicle->hp = 50.0f;
+    TQ_Enemy& e = Enemy({100, 0, 0});
+    PlaceVehicle(*vehicle, {100, 0, 2});
+    Frames(2);
+    ASSERT_TRUE(e.onAttackNow);
+    Seconds(c.hitAt);
+    e.Damage(1.0f);
+    EXPECT_TRUE(e.onHitNow);
+    EXPECT_FALSE(e.canRotate);
+    Seconds(1.0f);
+    EXPECT_EQ(vehicle->hp < 50.0f, c.blowLands) << "hit at " << c.hitAt;
+    EXPECT_FALSE(e.onAttackNow) << "the attack still runs its full cycle";
+    engine.Destroy(e.GetNode());
+    Frames(1);
+  }
+}
+
+TEST_F(Enemies, AVehicleThatLeftTheReachByHalfTimeIsNotHit) {
+  TQ_Enemy& e = Enemy();
+  PlaceVehicle(*vehicle, {0, 0, 2});
+  Frames(2);
+  ASSERT_TRUE(e.onAttackNow);
+  PlaceVehicle(*vehicle, {0, 0, 20});
+  Seconds(1.0f);
+  EXPECT_FLOAT_EQ(vehicle->hp, 50.0f);
+}
+
+TEST_F(Enemies, AHitStunsForStandUpRateThenThreeSecondsGettingUp) {
+  TQ_Enemy& e = Enemy();
+  PlaceVehicle(*vehicle, {0, 0, 50});
+  Frames(2);
+  Messages(e).got.clear();
+  e.Damage(10.0f);
+  EXPECT_EQ(Messages(e).got, std::vector<std::string>{"hit"});
+  EXPECT_EQ(Sounds(e, "hit"), 1);
+  e.Damage(5.0f);  // during the reaction: costs health, does not restart it
+  EXPECT_FLOAT_EQ(e.hp, 85.0f);
+  EXPECT_EQ(Sounds(e, "hit"), 1);
+  Seconds(2.9f);
+  EXPECT_EQ(Messages(e).got.size(), 1u);
+  Seconds(0.2f);
+  EXPECT_EQ(Messages(e).got.back(), "standing up");
+  EXPECT_TRUE(e.onHitNow);
+  Seconds(2.9f);
+  EXPECT_TRUE(e.onHitNow);
+  EXPECT_FALSE(e.canMove);
+  Seconds(0.2f);
+  EXPECT_FALSE(e.onHitNow);
+  EXPECT_TRUE(e.canRotate);
+  Frames(1);
+  EXPECT_EQ(Messages(e).got.back(), "walking") << "walking again after the stun";
+}
+
+TEST_F(Enemies, AKillingBlowSendsOnHitBeforeDyingAndReportsTheKillOnce) {
+  auto& waves = engine.CreateNode("Waves").Add<TQ_WaveManager>();
+  waves.totalEnemies = 2;
+  TQ_Enemy& e = Enemy();
+  e.points = 25;
+  PlaceVehicle(*vehicle, {0, 0, 50});
+  Frames(2);
+  Messages(e).got.clear();
+  e.Damage(100.0f);  // leaves hp exactly 0
+  EXPECT_TRUE(e.died);
+  EXPECT_EQ(Messages(e).got, (std::vector<std::string>{"hit", "dying"}));
+  EXPECT_EQ(Sounds(e, "hit"), 1);
+  EXPECT_EQ(Sounds(e, "groan"), 1);
+  EXPECT_EQ(waves.killedEnemies, 1);
+  EXPECT_EQ(waves.score, 25);
+  EXPECT_FLOAT_EQ(vehicle->currentScore, 25.0f);
+  e.Damage(50.0f);
+  EXPECT_FLOAT_EQ(e.hp, 0.0f) << "a dead enemy ignores damage";
+  EXPECT_EQ(waves.killedEnemies, 1);
+  EXPECT_FALSE(e.canMove || e.canRotate || e.canAttack || e.onAttackNow || e.onHitNow);
+  Handle<Node> body = &e.GetNode();
+  Seconds(4.9f);
+  EXPECT_TRUE(body.Alive());
+  Seconds(0.2f);
+  EXPECT_FALSE(body.Alive()) << "removed 5 s after death";
+}
+
+TEST_F(Enemies, KilledDuringTheFirstHalfOfAnAttackDealsNothing) {
+  auto& waves = engine.CreateNode("Waves").Add<TQ_WaveManager>();
+  waves.totalEnemies = 5;
+  TQ_Enemy& e = Enemy();
+  PlaceVehicle(*vehicle, {0, 0, 2});
+  Frames(2);
+  ASSERT_TRUE(e.onAttackNow);
+  e.Damage(500.0f);
+  Seconds(1.0f);
+  EXPECT_FLOAT_EQ(vehicle->hp, 50.0f);
+}
+
+TEST_F(Enemies, APausedGameHoldsWalkingAttacksAndStuns) {
+  TQ_Enemy& walker = Enemy({-20, 0, 0});
+  walker.moveSpeed = 3.0f;
+  TQ_Enemy& striker = Enemy({0, 0, 0});
+  TQ_Enemy& stunned = Enemy({20, 0, 0});
+  PlaceVehicle(*vehicle, {0, 0, 2});
+  Frames(2);
+  ASSERT_TRUE(striker.onAttackNow);
+  stunned.Damage(1.0f);
+  glm::vec3 walkerAt = walker.GetNode().Position();
+  glm::quat walkerFacing = walker.GetNode().Rotation();
+
+  Time::SetScale(0.0f);
+  Seconds(10.0f);
+  EXPECT_EQ(walker.GetNode().Position(), walkerAt);
+  EXPECT_EQ(walker.GetNode().Rotation(), walkerFacing);
+  EXPECT_FLOAT_EQ(vehicle->hp, 50.0f);
+  EXPECT_TRUE(striker.onAttackNow);
+  EXPECT_TRUE(stunned.onHitNow);
+
+  Time::SetScale(1.0f);
+  Seconds(0.6f);
+  EXPECT_LT(vehicle->hp, 50.0f);
+  EXPECT_NE(walker.GetNode().Position(), walkerAt);
+}
+
+TEST_F(Enemies, TurnsTowardTheVehicleButStaysStillWithinTwoDegrees) {
+  struct Case {
+    float bearing;  // degrees from the enemy's facing toward +x
+    bool turns;
+  };
+  for (Case c : {Case{1.9f, false}, Case{-1.9f, false}, Case{30.0f, true}, Case{-30.0f, true}}) {
+    TQ_Enemy& e = Enemy({0, 0, 0});
+    float r = glm::radians(c.bearing);
+    PlaceVehicle(*vehicle, {50 * std::sin(r), 0, 50 * std::cos(r)});
+    Frames(2);
+    float turned = glm::degrees(std::atan2(e.GetNode().Forward().x, e.GetNode().Forward().z));
+    if (c.turns) {
+      EXPECT_NEAR(turned, (c.bearing > 0 ? 1 : -1) * 100.0f * kDt, 1e-3f) << c.bearing;
+    } else {
+      EXPECT_FLOAT_EQ(turned, 0.0f) << c.bearing;
+    }
+    engine.Destroy(e.GetNode());
+    Frames(1);
+  }
+}
+
+TEST_F(Enemies, DoesNotTurnWithTheVehicleOnItsOwnPosition) {
+  TQ_Enemy& e = Enemy({0, 0, 0});
+  e.attackDistance = 0.0f;
+  PlaceVehicle(*vehicle, {0, 0, 0});
+  Frames(5);
+  EXPECT_FLOAT_EQ(e.GetNode().Forward().z, 1.0f);
+}
+
+TEST_F(Enemies, VehicleContactHurtsFromTwentyKilometresAnHour) {
+  Node& bumper = engine.CreateNode("Bumper", &vehicle->GetNode());
+  struct Case {
+    float speed;
+    float hpAfter;
+  };
+  for (Case c : {Case{20.0f, 80.0f}, Case{19.9f, 100.0f}, Case{50.0f, 50.0f}, Case{100.0f, 0.0f}}) {
+    TQ_Enemy& e = Enemy();
+    vehicle->speed = c.speed;
+    Contact contact;
+    contact.otherNode = &bumper;
+    e.ContactBegin(contact);
+    EXPECT_FLOAT_EQ(e.hp, c.hpAfter) << c.speed << " km/h";
+    EXPECT_EQ(e.died, c.hpAfter <= 0.0f);
+    engine.Destroy(e.GetNode());
+    Frames(1);
+  }
+  TQ_Enemy& e = Enemy();
+  Node& rock = engine.CreateNode("Rock");
+  Contact notAVehicle;
+  notAVehicle.otherNode = &rock;
+  e.ContactBegin(notAVehicle);
+  EXPECT_FLOAT_EQ(e.hp, 100.0f);
+}
+
+}  // namespace
+}  // namespace rr::test
