@@ -5,7 +5,6 @@
 #include "combat/TQ_WaveManager.h"
 #include "core/TQ_GamePlayManager.h"
 #include "core/TQ_Settings.h"
-#include "platform/audio/AudioOneShot.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
@@ -14,6 +13,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/ParticleSystemComponent.h"
+#include "platform/vehicles/VehicleController.h"
+#include "platform/vehicles/VehicleManager.h"
 #include "vehicle/TQ_PlayerManager.h"
 
 namespace rr {
@@ -80,8 +82,7 @@ void TQ_Enemy::Created() {
   rigid = node.Get<RigidBody>();
   if (RigidBody* body = rigid.Get()) body->SetFreezeRotation(glm::bvec3(true));
 
-  TQ_Settings* settings = TQ_Settings::Instance();
-  if (!settings) return;  // the settings asset is required content; its loader has said what is wrong
+  const TQ_Settings* settings = &TQ_Settings::OrDefaults();
   int layer = Layers::NameToLayer(settings->enemyLayer);
   if (layer >= 0) {
     node.SetLayer(layer);
@@ -205,11 +206,10 @@ Routine TQ_Enemy::OnHit() {
 void TQ_Enemy::Damage(float amount) {
   if (died) return;
   hp -= amount;
-  if (TQ_Settings* settings = TQ_Settings::Instance())
-    if (Node* popup = settings->pointsCanvas.Get()) {
-      Node& shown = Engine::Current().Instantiate(*popup, Pose{GetNode().Position(), glm::quat(1, 0, 0, 0)});
-      shown.SendMessage("Display", static_cast<int>(std::lround(amount)), MessageMode::ReceiverRequired);
-    }
+  if (Node* popup = TQ_Settings::OrDefaults().pointsCanvas.Get()) {
+    Node& shown = Engine::Current().Instantiate(*popup, Pose{GetNode().Position(), glm::quat(1, 0, 0, 0)});
+    shown.SendMessage("Display", static_cast<int>(std::lround(amount)), MessageMode::ReceiverRequired);
+  }
   // needs: if (showHPSlider) the slider's value = hp
   if (!onHitNow) StartRoutine(OnHit());
   if (hp <= 0.0f) Die();
@@ -247,13 +247,14 @@ void TQ_Enemy::PlaySound(AudioClipPtr (TQ_Enemy::*accessor)() const) {
   AudioClipPtr named = (this->*accessor)();
   AudioClipPtr clip = (this->*accessor)();
   if (!named || !clip) return;
-  CreateOneShotSource(GetNode(), named->name, 10.0f, 100.0f, 0.5f, clip, false, true, true);
+  VehicleManager::Instance().CreateAudioSource(GetNode(), named->name, 10.0f, 100.0f, 0.5f, clip, false, true, true);
 }
 
 void TQ_Enemy::SetBloodEmission(bool on, bool play) {
-  // needs: the renderer's particle-system component (switch emission, play with child systems)
-  (void)on;
-  (void)play;
+  ParticleSystemComponent* blood = bloodParticles.Get();
+  if (!blood) return;
+  blood->SetEmission(on);
+  if (play) blood->Play(true);
 }
 
 }  // namespace rr

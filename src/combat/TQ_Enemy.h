@@ -17,6 +17,7 @@
 
 namespace rr {
 
+class ParticleSystemComponent;
 class RigidBody;
 class Slider;
 class TQ_PlayerManager;
@@ -51,7 +52,7 @@ class TQ_Enemy : public Component {
   std::vector<AudioClipPtr> attackSounds;   ///< at least one clip
   std::vector<AudioClipPtr> hitSounds;      ///< at least one clip
   std::vector<AudioClipPtr> dieSounds;      ///< at least one clip
-  Handle<Node> bloodParticles;              ///< optional particle node; emits only during a hit reaction
+  Handle<ParticleSystemComponent> bloodParticles;  ///< optional; emits only during a hit reaction
   Handle<Component> sendMessageComponent;   ///< required: its node receives the messages
   std::string sendMessageAttacking = "AttackingMethod";      ///< sent when an attack begins
   std::string sendMessageWalking = "WalkingMethod";          ///< sent when walking starts or resumes

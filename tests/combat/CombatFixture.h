@@ -36,7 +36,7 @@ class CombatMessageLog : public Component {
 struct CombatScene : ::testing::Test {
   static constexpr float kDt = 0.02f;
   Engine engine;
-  PhysicsSystem& physics = engine.AddSystem<PhysicsSystem>();
+  PhysicsSystem& physics = PhysicsSystem::Install(engine);
   TQ_GamePlayManager* manager = nullptr;
   TQ_PlayerManager* vehicle = nullptr;
 
