@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "combat/EnemyHealthBar.h"
 #include "combat/TQ_WaveManager.h"
 #include "core/TQ_GamePlayManager.h"
 #include "core/TQ_Settings.h"
@@ -92,10 +93,7 @@ void TQ_Enemy::Created() {
   }
 
   if (showHPSlider) {
-    if (Node* canvas = settings->hpCanvas.Get()) {
-      Node& bar = Engine::Current().Instantiate(*canvas, Pose{node.Position(), node.Rotation()}, &node);
-      (void)bar;  // needs: hpSlider = first Slider below `bar`; its maximum and value = hp
-    }
+    if (Node* canvas = settings->hpCanvas.Get()) hpSlider = AttachHealthBar(node, *canvas, hp);
   }
   SetBloodEmission(false, false);
 }
@@ -210,7 +208,7 @@ void TQ_Enemy::Damage(float amount) {
     Node& shown = Engine::Current().Instantiate(*popup, Pose{GetNode().Position(), glm::quat(1, 0, 0, 0)});
     shown.SendMessage("Display", static_cast<int>(std::lround(amount)), MessageMode::ReceiverRequired);
   }
-  // needs: if (showHPSlider) the slider's value = hp
+  if (showHPSlider) ShowHealth(hpSlider.Get(), hp);
   if (!onHitNow) StartRoutine(OnHit());
   if (hp <= 0.0f) Die();
 }

@@ -19,7 +19,6 @@ namespace rr {
 
 class ParticleSystemComponent;
 class RigidBody;
-class Slider;
 class TQ_PlayerManager;
 
 /// The enemy component on a zombie template's root.
@@ -60,8 +59,7 @@ class TQ_Enemy : public Component {
   std::string sendMessageOnHit = "OnHitMethod";              ///< sent when a hit reaction begins
   std::string sendMessageOnStandingUp = "OnStandingUpMethod";///< sent when getting up again
   bool showHPSlider = true;                 ///< gets a floating health bar
-  // needs: the UI's slider component (Handle<Slider>) once widgets live on nodes
-  Handle<Component> hpSlider;               ///< that bar's slider, found when created
+  Handle<Component> hpSlider;               ///< that bar's Slider, found when created (EnemyHealthBar.h)
 
   /// One clip of attackSounds, picked at random on every read.
   AudioClipPtr attackSound() const;
