@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/EnemyHealthBar.h"
+#include "combat/TQ_ThrowedObject.h"
 #include "combat/TQ_WaveManager.h"
 #include "core/TQ_GamePlayManager.h"
 #include "core/TQ_Settings.h"
@@ -161,11 +162,11 @@ Routine TQ_Enemy::OnAttack() {
   }
   if (canAttack && !onHitNow) {
     if (canThrowObjects) {
-      Node* projectile = throwObject.Get();
+      TQ_ThrowedObject* projectile = throwObject.Get();
       Node* from = throwLocation.Get();
       if (projectile && from) {
-        Engine::Current().Instantiate(*projectile, Pose{from->Position(), from->Rotation()});
-        // needs: TQ_ThrowedObject; the new object's `damage` = randomizedAttackDamage
+        Node& thrown = Engine::Current().Instantiate(projectile->GetNode(), Pose{from->Position(), from->Rotation()});
+        if (auto* flying = thrown.Get<TQ_ThrowedObject>()) flying->damage = randomizedAttackDamage;
       }
     } else if (TQ_PlayerManager* vehicle = playerVehicle.Get()) {
       vehicle->ChangeHP(-randomizedAttackDamage);

@@ -20,6 +20,7 @@ namespace rr {
 class ParticleSystemComponent;
 class RigidBody;
 class TQ_PlayerManager;
+class TQ_ThrowedObject;
 
 /// The enemy component on a zombie template's root.
 class TQ_Enemy : public Component {
@@ -32,7 +33,7 @@ class TQ_Enemy : public Component {
   bool canRotate = true;                    ///< cleared during a hit reaction and at death
   bool canAttack = false;                   ///< vehicle within reach and no hit reaction
   bool canThrowObjects = false;             ///< attacks throw `throwObject` instead of striking
-  Handle<Node> throwObject;                 ///< template with a TQ_ThrowedObject at its root
+  Handle<TQ_ThrowedObject> throwObject;     ///< template of what a throwing enemy throws
   Handle<Node> throwLocation;               ///< where the thrown object starts and which way it flies
   float hp = 100.0f;                        ///< health, and the health bar's maximum
   float attackDamage = 10.0f;               ///< nominal damage of one attack

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/CombatFixture.h"
+#include "combat/TQ_ThrowedObject.h"
 #include "platform/physics/Contact.h"
 
 namespace rr::test {
@@ -93,6 +94,40 @@ TEST_F(Enemies, AVehicleThatLeftTheReachByHalfTimeIsNotHit) {
   PlaceVehicle(*vehicle, {0, 0, 20});
   Seconds(1.0f);
   EXPECT_FLOAT_EQ(vehicle->hp, 50.0f);
+}
+
+TEST_F(Enemies, AThrowerThrowsOnlyWithinReachAndTheObjectCarriesTheAttacksDamage) {
+  std::shared_ptr<Node> rock = Node::Make("Rock");
+  auto& thrownTemplate = rock->Add<TQ_ThrowedObject>();
+  thrownTemplate.speed = 0.0f;
+  struct Case {
+    float gap;
+    bool throws;
+  };
+  for (Case c : {Case{2.5f, true}, Case{2.5f, false}}) {
+    TQ_Enemy& e = Enemy({100, 0, 0});
+    e.canThrowObjects = true;
+    e.throwObject = &thrownTemplate;
+    Node& hand = engine.CreateNode("Hand", &e.GetNode());
+    hand.SetLocalPosition({0, 1.5f, 0.5f});
+    e.throwLocation = &hand;
+    PlaceVehicle(*vehicle, {100, 0, c.gap});
+    Frames(2);
+    ASSERT_TRUE(e.onAttackNow);
+    if (!c.throws) PlaceVehicle(*vehicle, {100, 0, 30});  // gone before the half-time
+    Seconds(0.55f);
+    std::vector<TQ_ThrowedObject*> flying = engine.FindAll<TQ_ThrowedObject>();
+    ASSERT_EQ(flying.size(), c.throws ? 1u : 0u);
+    if (c.throws) {
+      EXPECT_GE(flying[0]->damage, 8.0f);
+      EXPECT_LE(flying[0]->damage, 10.0f);
+      EXPECT_NEAR(glm::distance(flying[0]->GetNode().Position(), glm::vec3(100, 1.5f, 0.5f)), 0.0f, 1e-4f);
+      engine.Destroy(flying[0]->GetNode());
+    }
+    EXPECT_FLOAT_EQ(vehicle->hp, 50.0f) << "a thrower never strikes";
+    engine.Destroy(e.GetNode());
+    Frames(1);
+  }
 }
 
 TEST_F(Enemies, AHitStunsForStandUpRateThenThreeSecondsGettingUp) {
