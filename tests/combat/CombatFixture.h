@@ -17,6 +17,7 @@
 #include "platform/engine/Time.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/Prefs.h"
+#include "support/TempContent.h"
 #include "vehicle/TQ_PlayerManager.h"
 
 namespace rr::test {
@@ -36,7 +37,8 @@ class CombatMessageLog : public Component {
 struct CombatScene : ::testing::Test {
   static constexpr float kDt = 0.02f;
   Engine engine;
-  PhysicsSystem& physics = PhysicsSystem::Install(engine);
+  TempContent noVehicles;  // the gameplay manager finds no vehicle list, so the test's vehicle stays
+  PhysicsSystem& physics = PhysicsSystem::Install(engine, std::string(RR_SOURCE_DIR) + "/content");
   TQ_GamePlayManager* manager = nullptr;
   TQ_PlayerManager* vehicle = nullptr;
 
@@ -48,6 +50,7 @@ struct CombatScene : ::testing::Test {
     engine.OpenScene("Level");
     manager = &engine.CreateNode("GamePlay").Add<TQ_GamePlayManager>();
     vehicle = &engine.CreateNode("Vehicle").Add<TQ_PlayerManager>();
+    engine.RunFrame(kDt);  // the manager's first frame: it has nothing to spawn
     manager->playerVehicle = vehicle;
   }
   ~CombatScene() override {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "combat/TQ_WaveManager.h"
 #include "core/TQ_API.h"
 #include "core/TQ_GamePlayManager.h"
 #include "platform/content/Resources.h"
@@ -69,6 +70,8 @@ TEST(Level1, AScriptedDriveIntoTheWallWearsArmorThenHealthUntilTheGameIsLost) {
       return in;
     });
 
+    // Only the wall: the level's zombies would strike the vehicle and be run down on the way.
+    if (Component* waves = engine.FindFirst<TQ_WaveManager>()) waves->SetEnabled(false);
     manager->StartGame();
     for (int i = 0; i < 170; ++i) engine.RunFrame(kFrame);
     EXPECT_FALSE(Log::Contains("Started Game")) << "the count-down lasts countDown seconds";
