@@ -24,21 +24,13 @@
 #include "platform/scene/SceneSystem.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleManager.h"
+#include "support/RunGameBinary.h"
 #include "vehicle/TQ_PlayerManager.h"
 
 namespace rr::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-std::string RunGame(const std::string& args) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string(RR_GAME_BINARY) + " " + args + " 2>&1").c_str(), "r"),
-                                             pclose);
-  std::array<char, 256> buffer{};
-  while (pipe && fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-  return out;
-}
 
 // Each physics step: lines the vehicle up six metres short of the nearest living zombie and
 // charges it at 16 m/s (57.6 km/h); after a contact or a second it lines up again.

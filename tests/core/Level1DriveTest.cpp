@@ -21,19 +21,11 @@
 #include "platform/scene/SceneSystem.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleManager.h"
+#include "support/RunGameBinary.h"
 #include "vehicle/TQ_PlayerManager.h"
 
 namespace rr::test {
 namespace {
-
-std::string RunGame(const std::string& args) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string(RR_GAME_BINARY) + " " + args + " 2>&1").c_str(), "r"),
-                                             pclose);
-  std::array<char, 256> buffer{};
-  while (pipe && fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-  return out;
-}
 
 TEST(Level1, AScriptedDriveIntoTheWallWearsArmorThenHealthUntilTheGameIsLost) {
   std::string pattern = (std::filesystem::temp_directory_path() / "rr-level1-XXXXXX").string();
