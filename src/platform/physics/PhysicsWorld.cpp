@@ -162,7 +162,10 @@ PhysicsWorld::~PhysicsWorld() {
   Impl& m = *impl_;
   for (auto& [id, c] : m.colliders)
     if (c->object) m.world->removeCollisionObject(c->object.get());
-  for (auto& [id, b] : m.bodies) m.world->removeRigidBody(b->rb.get());
+  for (auto& [id, b] : m.bodies) {
+    for (btActionInterface* action : b->actions) m.world->removeAction(action);
+    m.world->removeRigidBody(b->rb.get());
+  }
 }
 
 const PhysicsSettings& PhysicsWorld::Settings() const { return impl_->settings; }
@@ -211,6 +214,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
   Impl& m = *impl_;
   Impl::Body* b = m.FindBody(id);
   if (!b) return;
+  for (btActionInterface* action : b->actions) m.world->removeAction(action);
   m.DropPairs(id.value);
   m.world->removeRigidBody(b->rb.get());
   std::vector<ColliderId> attached;
@@ -503,6 +507,23 @@ void PhysicsWorld::SetColliderLayer(ColliderId id, int layer) {
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::Native() { return *impl_->world; }
+
+void PhysicsWorld::AttachAction(BodyId body, btActionInterface* action) {
+  Impl::Body* b = impl_->FindBody(body);
+  if (!b || !action) return;
+  b->actions.push_back(action);
+  impl_->world->addAction(action);
+}
+
+void PhysicsWorld::DetachAction(btActionInterface* action) {
+  for (Impl::Body* b : impl_->bodyList) {
+    auto it = std::find(b->actions.begin(), b->actions.end(), action);
+    if (it == b->actions.end()) continue;
+    b->actions.erase(it);
+    impl_->world->removeAction(action);
+    return;
+  }
+}
 
 btRigidBody* PhysicsWorld::NativeBody(BodyId body) {
   Impl::Body* b = impl_->FindBody(body);

@@ -24,6 +24,7 @@
 #include <optional>
 #include <vector>
 
+class btActionInterface;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
@@ -162,6 +163,11 @@ class PhysicsWorld {
   btDiscreteDynamicsWorld& Native();
   /// The Bullet body of a body id, or null (platform code only).
   btRigidBody* NativeBody(BodyId body);
+  /// Adds a Bullet action (a raycast vehicle) that acts on `body`; it leaves the world by itself
+  /// when the body is destroyed, so it never steps with a freed body.
+  void AttachAction(BodyId body, btActionInterface* action);
+  /// Takes an action out of the world (unknown actions are ignored).
+  void DetachAction(btActionInterface* action);
 
   struct Impl;  ///< inside of the world (PhysicsWorldImpl.h)
 

@@ -31,6 +31,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCompoundShape> compound;     ///< when the solids are more than one bare shape
     std::vector<Collider*> solids;                 ///< compound child i is solids[i]
     std::vector<Collider*> triggers;               ///< own objects riding on the body
+    std::vector<btActionInterface*> actions;       ///< leave the world with the body
     btTransform centreOfMass = btTransform::getIdentity();  ///< body space -> Bullet's centred space
     btVector3 preStepVelocity{0, 0, 0};
     std::size_t listIndex = 0;                     ///< place in `bodyList`

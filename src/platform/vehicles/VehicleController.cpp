@@ -122,14 +122,14 @@ bool VehicleController::Build() {
     info.m_maxSuspensionForce = std::max(1.0f, rb->mass) * 9.81f * 10.0f;
     wheels_.push_back(w);
   }
-  world.Native().addAction(vehicle_.get());
+  world.AttachAction(rb->Id(), vehicle_.get());
   body_ = rb;
   builtFor_ = rb->Id();
   return true;
 }
 
 void VehicleController::TearDown() {
-  if (vehicle_ && system_ && PhysicsSystem::Find() == system_) system_->World().Native().removeAction(vehicle_.get());
+  if (vehicle_ && system_ && PhysicsSystem::Find() == system_) system_->World().DetachAction(vehicle_.get());
   vehicle_.reset();
   raycaster_.reset();
   builtFor_ = {};

@@ -173,5 +173,18 @@ TEST_F(VehicleTest, WheelsRollOverTriggersAndSkipLayersTheyIgnore) {
   EXPECT_NEAR(glm::dot(car.GetNode().Up(), glm::vec3(0, 1, 0)), 1.0f, 1e-3f) << "and not on the enemy";
 }
 
+TEST_F(VehicleTest, LosingTheBodyMidDriveStopsTheVehicleAndGettingItBackRebuildsIt) {
+  ASSERT_NE(templateController, nullptr);
+  VehicleController& car = Spawn(true, true, true);
+  input.throttle = 1.0f;
+  Run(1.0f);
+  RigidBody* body = car.GetNode().Get<RigidBody>();
+  body->SetEnabled(false);  // its Bullet body is freed while the vehicle still exists
+  Run(0.5f);
+  body->SetEnabled(true);
+  Run(2.0f);
+  EXPECT_GT(car.SpeedKmh(), 10.0f);
+}
+
 }  // namespace
 }  // namespace rr
