@@ -59,12 +59,13 @@ void TQ_WaveManager::TQ_GamePlayManager_OnGameStarted() {
     for (int i = 0; i < unit.amount; ++i) {
       Node& spawned = Engine::Current().Instantiate(*enemyTemplate, Pose{GetRandomPosition(), facingBack});
       TQ_Enemy* enemy = spawned.Get<TQ_Enemy>();
-      if (enemy) {
-        spawnedNames.push_back(enemy->enemyName);
-        if (!anySpawned) anySpawned = enemy;
-      } else {
+      if (!enemy) {
+        // Not counted: nothing could ever kill it, and the wave could not be won.
         Log::Error("TQ_WaveManager: template of wave unit '" + unit.name + "' has no TQ_Enemy at its root");
+        continue;
       }
+      spawnedNames.push_back(enemy->enemyName);
+      if (!anySpawned) anySpawned = enemy;
       ++totalEnemies;
     }
   }

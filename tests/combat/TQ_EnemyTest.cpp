@@ -2,6 +2,8 @@
 
 #include "combat/CombatFixture.h"
 #include "combat/TQ_ThrowedObject.h"
+#include "platform/ui/Slider.h"
+#include "support/TempContent.h"
 #include "platform/physics/Contact.h"
 
 namespace rr::test {
@@ -11,6 +13,46 @@ using Enemies = CombatScene;
 
 // The vehicle stands still for these tests unless a test moves it.
 void PlaceVehicle(TQ_PlayerManager& v, glm::vec3 at) { v.GetNode().SetPosition(at); }
+
+// Shows what the floating number popup is asked to display.
+class CombatPopup : public Component {
+  RR_TYPE(CombatPopup)
+ public:
+  static inline std::vector<int> shown;
+  void Display(int amount) { shown.push_back(amount); }
+};
+void CombatPopup::Describe(TypeBuilder<CombatPopup>& t) { t.Operation("Display", &CombatPopup::Display); }
+RR_REGISTER(CombatPopup)
+
+TEST_F(Enemies, DamageShowsAPopupAtTheEnemyAndTheHealthBarFollowsHp) {
+  TempContent content;
+  content.Write("assets/TQ_Settings.json",
+                R"({"format": 1, "type": "TQ_Settings", "hpCanvas": "template:Bar", "pointsCanvas": "template:Popup"})");
+  content.Write("templates/Bar.json",
+                R"({"format": 1, "node": {"name": "Bar", "children": [{"name": "Fill", "components": [{"type": "Slider"}]}]}})");
+  content.Write("templates/Popup.json",
+                R"({"format": 1, "node": {"name": "Popup", "components": [{"type": "CombatPopup"}]}})");
+  CombatPopup::shown.clear();
+  TQ_Enemy& e = Enemy({4, 0, 7});
+  auto* bar = dynamic_cast<Slider*>(e.hpSlider.Get());
+  ASSERT_NE(bar, nullptr) << "the bar is instantiated under the enemy when it is created";
+  EXPECT_TRUE(bar->GetNode().IsDescendantOf(e.GetNode()));
+  EXPECT_FLOAT_EQ(bar->MaxValue(), 100.0f);
+  EXPECT_FLOAT_EQ(bar->Value(), 100.0f);
+  e.Damage(12.6f);
+  EXPECT_EQ(CombatPopup::shown, std::vector<int>{13});
+  EXPECT_FLOAT_EQ(bar->Value(), 87.4f);
+  CombatPopup* popup = engine.FindFirst<CombatPopup>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetNode().Position(), glm::vec3(4, 0, 7));
+  EXPECT_EQ(popup->GetNode().Parent(), nullptr);
+  e.Damage(200.0f);
+  EXPECT_FLOAT_EQ(e.hp, -112.6f) << "hp may go below 0; the bar shows it within its range";
+  EXPECT_FLOAT_EQ(bar->Value(), 0.0f);
+  e.Damage(5.0f);
+  EXPECT_EQ(CombatPopup::shown.size(), 2u) << "no popup once dead";
+  EXPECT_FALSE(Log::Contains("TQ_Enemy: no layer is named 'Enemy'; name it in content/physics/layers.json or fix TQ_Settings.enemyLayer"));
+}
 
 TEST_F(Enemies, IdleUntilTheVehicleIsKnownThenWalkingMessageBeforeTheFirstStep) {
   TQ_Enemy& e = Enemy();

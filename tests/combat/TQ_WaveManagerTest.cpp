@@ -161,6 +161,23 @@ TEST_F(Waves, EachEnemyDrawsAreaThenXThenZ) {
   EXPECT_EQ(Spawned()[0]->GetNode().Position(), glm::vec3(x, 0.0f, z));
 }
 
+TEST_F(Waves, BrokenRostersSayWhatToFixAndTheRestStillSpawns) {
+  content.Write("templates/Statue.json", R"({"format": 1, "node": {"name": "Statue"}})");
+  content.Write("assets/TQ_Waves.json", R"({"format": 1, "type": "TQ_Waves", "wave": [{"waveUnit": [
+      {"name": "Nobody", "amount": 2},
+      {"enemy": "template:Statue", "name": "Statue", "amount": 1},
+      {"enemy": "template:Walker", "name": "Walker", "amount": 2}]}]})");
+  waves->spawnableAreas.clear();
+  StartGame();
+  EXPECT_TRUE(Log::Contains("TQ_WaveManager: wave unit 'Nobody' has no enemy template; set its \"enemy\" in TQ_Waves"));
+  EXPECT_TRUE(Log::Contains("TQ_WaveManager: template of wave unit 'Statue' has no TQ_Enemy at its root"));
+  EXPECT_TRUE(Log::Contains("TQ_WaveManager: no spawnableAreas; add at least one box collider to the wave manager"));
+  EXPECT_EQ(Spawned().size(), 2u);
+  EXPECT_EQ(waves->totalEnemies, 2) << "what cannot die is not counted, so the wave can still be won";
+  EXPECT_EQ(Amount("Walker"), 2);
+  EXPECT_EQ(Amount("Nobody"), 0);
+}
+
 TEST_F(Waves, TheManagerListensOnlyWhileEnabled) {
   WaveList({{"Walker", "Walker", 1}});
   Frames(1);
