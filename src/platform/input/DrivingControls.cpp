@@ -48,6 +48,7 @@ DrivingInput DrivingControls::Read(const Input& input) const {
     // A phone shows its buttons from the first touch on, whatever the command line said.
     touchShown_ = true;
   }
+  framesSinceRead_ = 0;
   DrivingInput d;
   const float vertical = AxisIfSet(input, "Vertical");
   d.steer = AxisIfSet(input, "Horizontal");

@@ -34,13 +34,20 @@ class DrivingControls {
 
   /// This frame's driving input.
   DrivingInput Read(const Input& input) const;
+  /// True while the touch buttons are shown and something drives with them: read within the
+  /// last few drawn frames (menus and the pause screen, where nothing reads, hide them).
+  bool TouchButtonsInUse() const { return touchShown_ && framesSinceRead_ < kFramesShownAfterRead; }
+  /// Called once per drawn frame by whoever draws the buttons.
+  void FrameDrawn() { if (framesSinceRead_ < kFramesShownAfterRead) ++framesSinceRead_; }
   /// Where a touch button is on the current screen, in pixels (layout from the input configuration).
   Rect TouchButtonRect(const Input& input, TouchDrivingButton button) const;
   /// True while a finger (or, with the buttons shown, the left mouse button) holds the button.
   bool TouchButtonHeld(const Input& input, TouchDrivingButton button) const;
 
  private:
+  static constexpr int kFramesShownAfterRead = 30;  // bridges frames without a physics step
   mutable bool touchShown_ = false;  // a first touch shows the buttons, even from a query
+  mutable int framesSinceRead_ = kFramesShownAfterRead;
 };
 
 /// The driving input of the game's window: DrivingControls::Main().Read(Input::Main()).

@@ -51,8 +51,9 @@ void UiSystem::Build(glm::vec2 screenSize) {
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   UiFrame frame;
   for (Canvas* canvas : canvases) canvas->Build(screenSize, frame);
-  if (DrivingControls::Main().TouchShown())
-    frame.lists.push_back(DrawTouchDrivingControls(DrivingControls::Main(), Input::Main()));
+  DrivingControls& driving = DrivingControls::Main();
+  if (driving.TouchButtonsInUse()) frame.lists.push_back(DrawTouchDrivingControls(driving, Input::Main()));
+  driving.FrameDrawn();
   frame_ = std::move(frame);
   built_ = true;
   builtFrame_ = Engine::Current().GetClock().frame;

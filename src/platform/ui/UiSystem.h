@@ -1,8 +1,9 @@
 #pragma once
 // The UI's place in the frame: after input is polled it routes the pointers against the targets
 // of the last drawn frame (what the player saw), and at render time it builds every active canvas
-// of the open scenes (and the touch driving buttons, when shown) into draw lists, which it hands
-// to the render system as a canvas provider (built at the drawable size the renderer gives).
+// of the open scenes (and the touch driving buttons while something drives with them) into draw
+// lists, which it hands to the render system as a canvas provider. Layout and pointers use window
+// coordinates; the lists are scaled to the drawable size the renderer gives.
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"

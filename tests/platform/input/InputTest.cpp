@@ -240,6 +240,12 @@ TEST_F(InputTest, DrivingCombinesKeysControllerAndTouch) {
   d = controls.Read(input);
   EXPECT_EQ(d.throttle, 0.0f);
   EXPECT_EQ(d.steer, 0.0f);
+  // Drawn only while something drives: a menu that reads nothing hides them after a moment.
+  EXPECT_TRUE(controls.TouchButtonsInUse());
+  for (int i = 0; i < 30; ++i) controls.FrameDrawn();
+  EXPECT_FALSE(controls.TouchButtonsInUse());
+  controls.Read(input);
+  EXPECT_TRUE(controls.TouchButtonsInUse());
 }
 
 }  // namespace

@@ -114,6 +114,18 @@ TEST_F(UiContentTest, EventValuesReachListenersWithoutAnArgument) {
   EXPECT_EQ(probe->calls, (std::vector<std::string>{"SetVolume 4.000000", "SetCount 0"}));
 }
 
+TEST_F(UiContentTest, ListenersReadBackAsTheyWereAuthored) {
+  ASSERT_TRUE(Load(kGoodListeners));
+  const Button& button = *canvasNode->Find("Ok")->Get<Button>();
+  const FieldInfo* field = Button::StaticType().FindField("onClick");
+  ASSERT_NE(field, nullptr);
+  const nlohmann::json dumped = field->read(&button);
+  ASSERT_EQ(dumped.size(), 7u);
+  EXPECT_EQ(dumped[1], nlohmann::json::parse(
+      R"({"target": "Canvas/Receiver", "component": "UiListenerProbe", "operation": "SetCount", "argument": 3})"));
+  EXPECT_EQ(dumped[5]["argument"], nlohmann::json::parse(R"({"node": "Canvas/Volume", "component": "Slider"})"));
+}
+
 TEST_F(UiContentTest, ACopyKeepsItsAuthoredListeners) {
   ASSERT_TRUE(Load(R"([{"target": "Canvas/Receiver", "operation": "Ping"}])"));
   Node& copy = engine.Instantiate(*canvasNode->Find("Ok"), std::nullopt, canvasNode);

@@ -208,6 +208,29 @@ TEST_F(WidgetUiTest, CanvasGroupBlocksOrPassesInput) {
   EXPECT_FLOAT_EQ(ui->Lists()[0].quads.back().color.a, 0.5f) << "the group fades what it holds";
 }
 
+TEST_F(WidgetUiTest, WorldCanvasIsAPanelAtItsNodeWithNoPointerTargets) {
+  Node& bar = engine.CreateNode("HealthBar");
+  bar.SetPosition({5, 2, 3});
+  Canvas& world = bar.Add<Canvas>();
+  world.worldSpace = true;
+  world.worldSize = {200, 40};
+  world.worldUnitsPerUnit = 0.01f;
+  Place(bar, "Fill", {0, 0}, {0, 0}, {100, 40}).Add<Button>();
+  Frame();
+  const DrawList2D* list = nullptr;
+  for (const DrawList2D& l : ui->Lists())
+    if (l.worldSpace) list = &l;
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->quads.size(), 1u);
+  // The canvas's top-left lands up and to the left of the node, its centre on it.
+  const glm::vec4 topLeft = list->transform * glm::vec4(list->quads[0].min, 0, 1);
+  EXPECT_NEAR(topLeft.x, 5 - 1.0f, 1e-4);
+  EXPECT_NEAR(topLeft.y, 2 + 0.2f, 1e-4);
+  const glm::vec4 centre = list->transform * glm::vec4(100, 20, 0, 1);
+  EXPECT_NEAR(glm::distance(glm::vec3(centre), glm::vec3(5, 2, 3)), 0.0f, 1e-4);
+  EXPECT_TRUE(ui->Targets().empty()) << "world panels are not worked by the pointer";
+}
+
 struct Resolution {
   glm::ivec2 size;
 };
