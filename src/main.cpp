@@ -2,11 +2,13 @@
 // components register themselves, and the hooks below add what the game brings to a run.
 #include "core/AutoStart.h"
 #include "platform/app/App.h"
+#include "vehicle/Autopilot.h"
 
 int main(int argc, char** argv) {
   rr::AppHooks hooks;
   hooks.engineReady = [](rr::Engine& engine, const rr::AppOptions& options) {
     if (options.autostart || options.autopilot) rr::AutoStart::Install(engine);
+    if (options.autopilot) rr::Autopilot::Install(engine);
   };
   return rr::RunApp(argc, argv, hooks);
 }

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rr {
+namespace {
+
+float FlatLength(const glm::vec3& d) { return std::sqrt(d.x * d.x + d.z * d.z); }
+
+}  // namespace
 
 float HeadingTo(const glm::vec3& forward, const glm::vec3& to) {
   glm::vec2 f(forward.x, forward.z), t(to.x, to.z);
@@ -15,46 +21,76 @@ float HeadingTo(const glm::vec3& forward, const glm::vec3& to) {
 }
 
 DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
+  modeTime += v.dt;
   DrivingInput in;
-  runUpCooldown = std::max(0.0f, runUpCooldown - v.dt);
-  if (reverseLeft > 0.0f) {
-    reverseLeft -= v.dt;
-    in.brake = 1.0f;
-    in.steer = reverseSteer;
-    return in;
+  if (mode == Mode::Reverse) {
+    if (modeTime < kReverseSeconds) {
+      in.brake = 1.0f;
+      in.steer = reverseSteer;
+      return in;
+    }
+    mode = Mode::Retreat;
+    modeTime = 0.0f;
   }
-  if (!v.hasTarget) {
-    in.throttle = 0.3f;
-    stuckFor = 0.0f;
-    return in;
+  if (mode == Mode::Retreat && (modeTime > kRetreatSeconds || FlatLength(v.position - v.home) < 6.0f)) {
+    mode = Mode::Cruise;
+    modeTime = 0.0f;
   }
-  glm::vec3 to = v.target - v.position;
-  float distance = std::sqrt(to.x * to.x + to.z * to.z);
-  float heading = HeadingTo(v.forward, to);
-  in.steer = std::clamp(heading / 25.0f, -1.0f, 1.0f);
-  in.throttle = std::abs(heading) > 60.0f ? 0.6f : 1.0f;
 
-  // Too close to hit hard: back straight off for a run-up, now and then.
-  if (distance < 6.0f && v.speedKmh < 15.0f && std::abs(heading) < 45.0f && runUpCooldown <= 0.0f) {
-    reverseLeft = kReverseSeconds;
-    reverseSteer = 0.0f;
-    runUpCooldown = 4.0f;
+  // The zombie to charge: the nearest inside the cone ahead.
+  float bestDistance = std::numeric_limits<float>::max();
+  const glm::vec3* charge = nullptr;
+  for (const glm::vec3& t : v.targets) {
+    if (mode == Mode::Retreat || FlatLength(t - v.home) > kHomeRange) continue;
+    glm::vec3 to = t - v.position;
+    float d = FlatLength(to);
+    float off = std::abs(HeadingTo(v.forward, to));
+    // Straight ahead, or off to the side with room enough to turn in.
+    bool reachable = off < kChargeConeDegrees || (off < kWideConeDegrees && d > kTurnInDistance);
+    if (d < kChargeRange && reachable && d < bestDistance) {
+      bestDistance = d;
+      charge = &t;
+    }
   }
-  // Behind and near: reverse while turning the other way, which swings the nose round.
-  if (std::abs(heading) > 110.0f && distance < 12.0f && runUpCooldown <= 0.0f) {
-    reverseLeft = kReverseSeconds;
-    reverseSteer = heading > 0.0f ? -1.0f : 1.0f;
-    runUpCooldown = 3.0f;
+  glm::vec3 aim;
+  if (charge) {
+    mode = Mode::Charge;
+    aim = *charge;
+  } else if (mode == Mode::Retreat) {
+    aim = v.home;
+  } else {
+    mode = Mode::Cruise;
+    // A point further round the circle about home, in the direction the vehicle already turns.
+    glm::vec3 radial = v.position - v.home;
+    float r = FlatLength(radial);
+    if (r > kCruiseRadius * 1.8f || r < 1.0f) {
+      aim = v.home + (r < 1.0f ? v.forward * kCruiseRadius : glm::vec3(0.0f));
+    } else {
+      float angle = std::atan2(radial.x, radial.z);
+      float turn = HeadingTo(radial, v.forward) >= 0.0f ? 1.0f : -1.0f;
+      float ahead = angle + turn * 0.7f;
+      aim = v.home + glm::vec3(std::sin(ahead), 0.0f, std::cos(ahead)) * kCruiseRadius;
+    }
   }
-  if (in.throttle > 0.5f && v.speedKmh < kStuckKmh) {
+  float heading = HeadingTo(v.forward, aim - v.position);
+  in.steer = std::clamp(heading / 25.0f, -1.0f, 1.0f);
+  // Ease off in a hard turn: it tightens the turn, and a charge picks up speed again once lined up.
+  in.throttle = std::abs(heading) > 60.0f && v.speedKmh > 35.0f ? 0.3f : 1.0f;
+
+  // Stuck: pushing against a wall or a crowd gets nowhere, however the speed reads.
+  if (!anchored || FlatLength(v.position - stuckAnchor) > kStuckMetres || v.speedKmh > 8.0f) {
+    anchored = true;
+    stuckAnchor = v.position;
+    stuckFor = 0.0f;
+  } else {
     stuckFor += v.dt;
     if (stuckFor > kStuckSeconds) {
       stuckFor = 0.0f;
-      reverseLeft = kReverseSeconds;
+      stuckAnchor = v.position;
+      mode = Mode::Reverse;
+      modeTime = 0.0f;
       reverseSteer = -in.steer;
     }
-  } else {
-    stuckFor = 0.0f;
   }
   return in;
 }

@@ -1,8 +1,12 @@
 #pragma once
-// The driving rules of `--autopilot`: head for the target, charge it at speed (running a zombie
-// down takes 20 km/h), back off to gain a run-up when it is too close to hit hard, and reverse
-// out when the vehicle is stuck. Pure: it sees a plain view of the vehicle and answers input.
+// The driving rules of `--autopilot`. Running a zombie down takes speed (20 km/h and more), and a
+// vehicle that stops among zombies is beaten to death, so the autopilot keeps moving: it cruises
+// round the open middle of the level and charges any zombie that comes into a cone ahead of it,
+// then cruises on; when stuck it reverses out. Pure: it sees a plain view of the vehicle and of
+// the zombies and answers driving input.
 #include <glm/glm.hpp>
+
+#include <vector>
 
 #include "platform/input/DrivingControls.h"
 
@@ -10,34 +14,53 @@ namespace rr {
 
 /// What the autopilot sees in one frame.
 struct AutopilotView {
-  glm::vec3 position{0.0f};     ///< vehicle position
-  glm::vec3 forward{0, 0, 1};   ///< vehicle forward axis
-  float speedKmh = 0.0f;        ///< current speed
-  bool hasTarget = false;       ///< a living zombie exists
-  glm::vec3 target{0.0f};       ///< the nearest one
-  float dt = 0.0f;              ///< game seconds since the last step
+  glm::vec3 position{0.0f};        ///< vehicle position
+  glm::vec3 forward{0, 0, 1};      ///< vehicle forward axis
+  float speedKmh = 0.0f;           ///< current speed
+  std::vector<glm::vec3> targets;  ///< living zombies
+  glm::vec3 home{0.0f};            ///< the open middle of the level (the spawn point)
+  float dt = 0.0f;                 ///< game seconds since the last step
 };
 
 /// The autopilot's state between frames.
 class AutopilotBrain {
  public:
+  /// What it is doing.
+  enum class Mode { Cruise, Charge, Reverse, Retreat };
+  /// Half-angle of the cone ahead in which a zombie is charged (degrees).
+  static constexpr float kChargeConeDegrees = 40.0f;
+  /// Half-angle of the wider cone for zombies far enough away to turn in toward (degrees).
+  static constexpr float kWideConeDegrees = 110.0f;
+  /// See kWideConeDegrees.
+  static constexpr float kTurnInDistance = 10.0f;
+  /// Zombies beyond this are not charged (they come closer on their own).
+  static constexpr float kChargeRange = 35.0f;
+  /// Radius of the cruising circle round home.
+  static constexpr float kCruiseRadius = 16.0f;
   /// Reversing lasts this long once begun (seconds).
-  static constexpr float kReverseSeconds = 1.2f;
-  /// Throttle held this long below kStuckKmh counts as stuck (seconds).
-  static constexpr float kStuckSeconds = 1.0f;
-  /// Speed under which the vehicle is not getting anywhere.
-  static constexpr float kStuckKmh = 4.0f;
+  static constexpr float kReverseSeconds = 1.0f;
+  /// Zombies further than this from home are left to come closer (near the walls the vehicle
+  /// gets pinned).
+  static constexpr float kHomeRange = 26.0f;
+  /// Moving less than kStuckMetres in this long, and slowly, counts as stuck (seconds).
+  static constexpr float kStuckSeconds = 1.2f;
+  /// See kStuckSeconds.
+  static constexpr float kStuckMetres = 3.0f;
+  /// After reversing out it heads home without charging for this long (seconds).
+  static constexpr float kRetreatSeconds = 2.5f;
 
   /// The input for this frame.
   DrivingInput Step(const AutopilotView& view);
-  /// True while it backs off or reverses out.
-  bool Reversing() const { return reverseLeft > 0.0f; }
+  /// The current mode.
+  Mode CurrentMode() const { return mode; }
 
  private:
+  Mode mode = Mode::Cruise;
+  float modeTime = 0.0f;
   float stuckFor = 0.0f;
-  float reverseLeft = 0.0f;
+  glm::vec3 stuckAnchor{0.0f};
+  bool anchored = false;
   float reverseSteer = 0.0f;
-  float runUpCooldown = 0.0f;
 };
 
 /// Signed angle in degrees from forward to the direction of `to`, about up (+ is to the right).

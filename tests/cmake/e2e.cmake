@@ -1,0 +1,1 @@
+add_test(NAME EndToEnd.AutopilotClearsTheFirstWave COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/autopilot_run.sh $<TARGET_FILE:rotten-road>)
