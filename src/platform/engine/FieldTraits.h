@@ -4,10 +4,13 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -128,6 +131,43 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   }
   static void Copy(E s, E& d, const CloneMap&) { d = s; }
 };
+
+/// Names of an enumeration's values, in content; specialised per type.
+template <class E>
+struct EnumNames;
+
+/// JSON behaviour of an enumeration authored by name.
+template <class E>
+struct NamedEnumTraits {
+  static const char* Name() { return "name"; }
+  static nlohmann::json Read(E v) {
+    for (const auto& [value, name] : EnumNames<E>::kNames)
+      if (value == v) return std::string(name);
+    return nullptr;
+  }
+  static std::string Write(E& v, const nlohmann::json& j, LoadContext&, const std::string&) {
+    std::string list;
+    for (const auto& [value, name] : EnumNames<E>::kNames) {
+      if (j.is_string() && j.get<std::string>() == name) {
+        v = value;
+        return "";
+      }
+      list += (list.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+    }
+    return "expected one of " + list + ", got " + j.dump();
+  }
+  static void Copy(E s, E& d, const CloneMap&) { d = s; }
+};
+
+// Authors enumeration E by the names given as {value, "Name"} pairs; use inside namespace rr.
+#define RR_NAMED_ENUM(E, ...)                                                      \
+  template <>                                                                      \
+  struct EnumNames<E> {                                                            \
+    static constexpr auto kNames = std::to_array<std::pair<E, std::string_view>>(__VA_ARGS__); \
+  };                                                                               \
+  template <>                                                                      \
+  struct FieldTraits<E> : NamedEnumTraits<E> {};
+
 
 /// Where an object stands, as a reference string: "path/in/scene", "template:Name", "asset:Name".
 std::string ReferenceString(const Object* object);

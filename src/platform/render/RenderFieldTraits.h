@@ -8,49 +8,11 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 
-#include <array>
-#include <string_view>
-#include <utility>
 
 namespace rr {
 
 /// The kinds of light a light component can be.
 enum class LightKind { Directional, Point, Spot };
-
-/// Names of an enumeration's values, in content; specialised per type.
-template <class E>
-struct EnumNames;
-
-/// JSON behaviour of an enumeration authored by name.
-template <class E>
-struct NamedEnumTraits {
-  static const char* Name() { return "name"; }
-  static nlohmann::json Read(E v) {
-    for (const auto& [value, name] : EnumNames<E>::kNames)
-      if (value == v) return std::string(name);
-    return nullptr;
-  }
-  static std::string Write(E& v, const nlohmann::json& j, LoadContext&, const std::string&) {
-    std::string list;
-    for (const auto& [value, name] : EnumNames<E>::kNames) {
-      if (j.is_string() && j.get<std::string>() == name) {
-        v = value;
-        return "";
-      }
-      list += (list.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-    }
-    return "expected one of " + list + ", got " + j.dump();
-  }
-  static void Copy(E s, E& d, const CloneMap&) { d = s; }
-};
-
-#define RR_NAMED_ENUM(E, ...)                                                      \
-  template <>                                                                      \
-  struct EnumNames<E> {                                                            \
-    static constexpr auto kNames = std::to_array<std::pair<E, std::string_view>>(__VA_ARGS__); \
-  };                                                                               \
-  template <>                                                                      \
-  struct FieldTraits<E> : NamedEnumTraits<E> {};
 
 RR_NAMED_ENUM(Shading, {{Shading::Smooth, "Smooth"}, {Shading::Flat, "Flat"}})
 RR_NAMED_ENUM(SurfacePattern, {{SurfacePattern::None, "None"}, {SurfacePattern::Stripes, "Stripes"},
