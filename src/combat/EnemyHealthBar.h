@@ -1,7 +1,6 @@
 #pragma once
-// The floating health bar of an enemy. Kept apart from TQ_Enemy.cpp because the UI's and the
-// renderer's field-trait headers cannot be included in one source file (both declare
-// rr::NamedEnumTraits, with different parameters); the slider is reached only from here.
+// The floating health bar of an enemy. Kept apart from TQ_Enemy.cpp so that the enemy needs no
+// UI headers; the slider is reached only from here.
 namespace rr {
 
 class Component;
