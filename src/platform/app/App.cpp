@@ -21,6 +21,7 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsCommand.h"
 #include "platform/scene/SceneSystem.h"
@@ -134,6 +135,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     Scenes::System();
     PhysicsSystem::Install(engine);
     if (!o.headless) engine.AddSystem<RenderSystem>(&window).SetScreenshot(o.screenshot, o.screenshotAt);
+    UiSystem::Ensure();  // the touch driving buttons show even in a scene without a canvas
     if (hooks.engineReady) hooks.engineReady(engine, o);
     if (!tools.Attach(engine, error)) {
       status = Fail(error, 1);
