@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
@@ -135,14 +136,26 @@ class FileLoader : public LoadContext {
       Error(pointer, "expected a node object");
       return nullptr;
     }
-    static const std::set<std::string> kKeys = {"name", "tag", "layer", "active", "position", "rotation",
-                                                "scale", "components", "children"};
+    static const std::set<std::string> kKeys = {"template", "name", "tag", "layer", "active", "position",
+                                                "rotation", "scale", "components", "children"};
     for (auto& [key, value] : j.items())
       if (!kKeys.count(key))
         Error(pointer + "/" + PointerEscape(key),
-              "unknown node key '" + key + "'; expected name, tag, layer, active, position, rotation, scale, "
-              "components or children");
-    auto node = Node::Make(j.value("name", std::string("Node")));
+              "unknown node key '" + key + "'; expected template, name, tag, layer, active, position, rotation, "
+              "scale, components or children");
+    std::shared_ptr<Node> node;
+    if (j.contains("template")) {
+      // A copy of a template; the keys beside it replace the template's values or add to them.
+      Node* source = j["template"].is_string() ? Resources::Template(j["template"].get<std::string>()) : nullptr;
+      if (!source) {
+        Error(pointer + "/template", "expected the name of a template that loads");
+        return nullptr;
+      }
+      node = Engine::Clone(*source);
+      if (j.contains("name") && j["name"].is_string()) node->SetName(j["name"].get<std::string>());
+    } else {
+      node = Node::Make(j.value("name", std::string("Node")));
+    }
     if (j.contains("name") && !j["name"].is_string()) Error(pointer + "/name", "expected a string");
     if (j.contains("tag")) {
       if (j["tag"].is_string()) node->SetTag(j["tag"].get<std::string>());
@@ -171,9 +184,9 @@ class FileLoader : public LoadContext {
       if (!e.empty()) Error(pointer + "/" + key, e);
       return v;
     };
-    node->SetLocalPosition(vec3("position", glm::vec3(0.0f)));
-    node->SetLocalEulerAngles(vec3("rotation", glm::vec3(0.0f)));
-    node->SetLocalScale(vec3("scale", glm::vec3(1.0f)));
+    node->SetLocalPosition(vec3("position", node->LocalPosition()));
+    if (j.contains("rotation")) node->SetLocalEulerAngles(vec3("rotation", glm::vec3(0.0f)));
+    node->SetLocalScale(vec3("scale", node->LocalScale()));
     if (j.contains("components")) {
       const json& cs = j["components"];
       if (!cs.is_array()) {

@@ -6,7 +6,9 @@
 //   assets/NAME.json           {"format": 1, "type": "ClassName", field: value, ...}
 // A node is {"name", "tag", "layer" (name or index), "active", "position", "rotation" (Euler
 // degrees), "scale", "components": [{"type": "ClassName", "enabled": true, field: value, ...}],
-// "children": [node, ...]}; every key but "name" may be left out.
+// "children": [node, ...]}; every key but "name" may be left out. A node may instead be a copy of a
+// template, {"template": "NAME", ...}: the other keys then replace the template's name, pose, tag,
+// layer and active flag, and its "components" and "children" are added to the copy's.
 // References are strings: a node path inside the same file ("Root/Child" in a scene; "" or "." for
 // a template's root, "Child/Grandchild" below it), "template:NAME" (a template's root, or
 // "template:NAME/Child/Path"), "asset:NAME" (a data asset). A reference field typed as a

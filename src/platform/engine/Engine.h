@@ -124,8 +124,8 @@ class Engine {
   /// inside the tree point at the copies, those outside stay. Under parent (or a root of the
   /// active scene) at the pose if given, else at the source's local pose.
   Node& Instantiate(const Node& source, std::optional<Pose> pose = std::nullopt, Node* parent = nullptr);
-  /// A detached deep copy (no hooks run); used for templates and instantiation.
-  std::shared_ptr<Node> Clone(const Node& source);
+  /// A detached deep copy (no hooks run); used for templates and instantiation. Needs no engine.
+  static std::shared_ptr<Node> Clone(const Node& source);
   /// Destroys the node and its subtree at the end of this frame, or after delay seconds of game time.
   void Destroy(Node& node, float delaySeconds = 0.0f);
   /// Destroys one component at the end of this frame, or after a delay.

@@ -76,6 +76,32 @@ TEST_F(Content, TemplateReferencesInsideAndOutsideBothResolve) {
   EXPECT_EQ(ReferenceString(r->target.Get()), "template:T/Arm/Hand");
 }
 
+TEST_F(Content, SceneNodesMayBeCopiesOfTemplatesWithTheirOwnPoseAndAdditions) {
+  content.Write("templates/T.json", R"({"format":1,"node":{"name":"T","position":[5,5,5],
+    "components":[{"type":"Recorder","label":"t","peer":"."}],"children":[{"name":"Arm"}]}})");
+  content.Write("scenes/S.json", R"({"format":1,"nodes":[
+    {"template":"T","name":"Copy","position":[1,2,3],"children":[{"name":"Extra"}],
+     "components":[{"type":"Recorder","label":"added","target":"Copy/Arm"}]}]})");
+  std::vector<ContentError> errors;
+  auto roots = Resources::LoadSceneRoots("S", &errors);
+  ASSERT_TRUE(errors.empty()) << errors[0].Text();
+  ASSERT_EQ(roots.size(), 1u);
+  Node& copy = *roots[0];
+  EXPECT_EQ(copy.Name(), "Copy");
+  EXPECT_EQ(copy.LocalPosition(), glm::vec3(1, 2, 3));
+  auto recorders = copy.GetAll<Recorder>();
+  ASSERT_EQ(recorders.size(), 2u);
+  EXPECT_EQ(recorders[0]->peer.Get(), recorders[0]);  // remapped to the copy, not the template
+  EXPECT_EQ(recorders[1]->target.Get(), copy.Find("Arm"));
+  EXPECT_NE(copy.Find("Extra"), nullptr);
+  EXPECT_EQ(Resources::Template("T")->Name(), "T");  // the template itself is untouched
+
+  content.Write("scenes/S.json", R"({"format":1,"nodes":[{"template":"Missing"}]})");
+  Resources::LoadSceneRoots("S", &errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].pointer, "/nodes/0/template");
+}
+
 TEST_F(Content, AssetsLoadOnlyAsTheirOwnClassAndFailuresAreRetried) {
   EXPECT_EQ(Resources::Asset<SampleAsset>("S"), nullptr);  // missing
   content.Write("assets/S.json", R"({"format":1,"type":"SampleAsset","amount":9})");
