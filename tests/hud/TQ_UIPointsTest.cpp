@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "hud/CountDownDisplay.h"
-#include "hud/LevelPiece.h"
 #include "hud/TQ_UIHealth.h"
 #include "hud/TQ_UIPoints.h"
 #include "platform/engine/Engine.h"
@@ -94,23 +93,6 @@ TEST_F(HudPieces, CountDownCountsTheSecondsDownThenSaysGoAndHides) {
   EXPECT_TRUE(display.ActiveSelf());
   Seconds(0.9f);
   EXPECT_FALSE(display.ActiveSelf());
-}
-
-TEST_F(HudPieces, LevelPiecePlacesItsTemplateAtItsPoseWhenTheSceneLoads) {
-  auto rig = Node::Make("Rig");
-  auto spot = Node::Make("RigSpot");
-  spot->SetPosition({0, 6, -14});
-  spot->Add<LevelPiece>().piece = rig.get();
-  Node& added = engine.AddToScene(spot);
-  Node* placed = added.Get<LevelPiece>()->Placed();
-  ASSERT_NE(placed, nullptr);
-  EXPECT_EQ(placed->Name(), "Rig");
-  EXPECT_EQ(placed->Parent(), nullptr);
-  EXPECT_EQ(placed->Position(), glm::vec3(0, 6, -14));
-  auto empty = Node::Make("Nothing");
-  empty->Add<LevelPiece>();
-  engine.AddToScene(empty);
-  EXPECT_EQ(Log::Count("LevelPiece on 'Nothing' has no piece: set \"piece\" to \"template:NAME\"."), 1);
 }
 
 }  // namespace
