@@ -143,6 +143,13 @@ TEST_F(Hud, StartShowsTheGamePanelAndTheCountDown) {
   EXPECT_EQ(Log::Count("Started Count Down"), 2);
 }
 
+TEST_F(Hud, ACountDownStartedWithoutTheButtonAlsoLeavesTheEntrance) {
+  Load();
+  manager->StartGame();
+  EXPECT_EQ(Panels(), std::vector<std::string>{"GamePlay"});
+  EXPECT_TRUE(Shown("Hud/CountDown"));
+}
+
 TEST_F(Hud, CountersShowEachNameAndFallWithEachKill) {
   Load();
   hud->StartGame();
