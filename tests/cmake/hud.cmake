@@ -1,0 +1,1 @@
+add_test(NAME Hud.Level1HudAndWeapons COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/hud/level_hud.sh $<TARGET_FILE:rotten-road>)
