@@ -151,7 +151,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
         Uint64 now = SDL_GetPerformanceCounter();
         float real = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
-        engine.RunFrame(frame == 0 ? o.dt : real);
+        engine.RunFrame(frame == 0 || o.fixedDt ? o.dt : real);
         window.Present();
       }
     }

@@ -36,7 +36,8 @@ const char* AppUsage() {
          "options:\n"
          "  --headless            run without window or sound, at a fixed frame time\n"
          "  --frames N            run N frames, then quit\n"
-         "  --dt SECONDS          frame time of a headless run (default 0.016667)\n"
+         "  --dt SECONDS          fixed frame time (headless default 0.016667; in the window, for\n"
+         "                        repeatable screenshots)\n"
          "  --seed N              seed of the shared random generator\n"
          "  --data-dir DIR        player's data directory (preferences, key bindings)\n"
          "  --content DIR         content directory\n"
@@ -97,6 +98,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         error = "--dt takes seconds between 0 and 1, not '" + v + "'";
         return std::nullopt;
       }
+      o.fixedDt = true;
     } else if (a == "--seed") {
       if (!need(i, a, v)) return std::nullopt;
       long s = 0;

@@ -11,6 +11,7 @@ struct AppOptions {
   bool headless = false;            ///< null back ends, fixed frame time
   long frames = -1;                 ///< frames to run, -1 until quit
   float dt = 1.0f / 60.0f;          ///< headless frame time in seconds
+  bool fixedDt = false;             ///< --dt given: the window runs at that fixed frame time too
   std::optional<unsigned> seed;     ///< random seed
   std::string dataDir;              ///< player's data directory override
   std::string contentDir;           ///< content directory override
