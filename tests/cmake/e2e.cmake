@@ -1,1 +1,2 @@
 add_test(NAME EndToEnd.AutopilotClearsTheFirstWave COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/autopilot_run.sh $<TARGET_FILE:rotten-road>)
+add_test(NAME EndToEnd.EnterPressesTheStartButton COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/keyboard_start.sh $<TARGET_FILE:rotten-road> ${CMAKE_SOURCE_DIR})

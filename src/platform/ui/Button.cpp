@@ -6,7 +6,7 @@ RR_REGISTER(Button)
 
 void Button::Describe(TypeBuilder<Button>& t) {
   DescribeSelectable(t);
-  t.Field("color", &Button::color).Field("onClick", &Button::onClick);
+  t.Field("color", &Button::color).Field("onClick", &Button::onClick).Field("submitDefault", &Button::submitDefault);
   t.Operation("Press", &Button::Press);
 }
 

@@ -14,6 +14,7 @@ class Button : public Selectable {
   glm::vec4 color{1.0f};                ///< background colour, tinted by state
   std::shared_ptr<const Image> image;   ///< background texture set in code, if any
   UiEvent<> onClick;                    ///< raised on a click while interactable
+  bool submitDefault = false;           ///< the Submit input (Enter, gamepad A) presses it while shown
 
   /// Raises the click event whatever the interactable state (keyboard shortcuts).
   void Press() { onClick.Invoke(); }

@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TouchDrivingOverlay.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -43,6 +44,17 @@ void UiSystem::Render() {
 void UiSystem::Route(const Input& input) {
   if (!built_) Build(glm::vec2(input.ScreenSize()));
   router_.Route(input, frame_.targets);
+  // Keyboard and gamepad players press the default button of what is shown: the topmost one
+  // drawn last frame, as a pointer would find it.
+  if (input.HasInput("Submit") && input.GetButtonDown("Submit")) {
+    for (auto it = frame_.targets.rbegin(); it != frame_.targets.rend(); ++it) {
+      auto* button = dynamic_cast<Button*>(it->widget.Get());
+      if (button && button->submitDefault && button->interactable && button->IsActiveAndEnabled()) {
+        button->onClick.Invoke();
+        break;
+      }
+    }
+  }
 }
 
 void UiSystem::Build(glm::vec2 screenSize) {
