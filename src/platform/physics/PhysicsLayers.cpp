@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include "platform/engine/TextFile.h"
+
 
 namespace rr {
 
@@ -17,14 +17,12 @@ PhysicsLayers::PhysicsLayers() {
 }
 
 bool PhysicsLayers::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = ReadTextFile(path);
+  if (!text) {
     error = path + ": cannot open the layers file (expected content/physics/layers.json)";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return LoadText(text.str(), path, error);
+  return LoadText(*text, path, error);
 }
 
 bool PhysicsLayers::LoadText(std::string_view text, const std::string& source, std::string& error) {

@@ -2,20 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include "platform/engine/TextFile.h"
+
 
 namespace rr {
 
 bool PhysicsSettings::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = ReadTextFile(path);
+  if (!text) {
     error = path + ": cannot open the physics settings file (expected content/physics/settings.json)";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return LoadText(text.str(), path, error);
+  return LoadText(*text, path, error);
 }
 
 bool PhysicsSettings::LoadText(std::string_view text, const std::string& source, std::string& error) {

@@ -1,7 +1,7 @@
 #include "platform/render/Mesh.h"
 
 #include "platform/engine/Log.h"
-#include "platform/render/TextFile.h"
+#include "platform/engine/TextFile.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/Shaders.h"
-#include "platform/render/TextFile.h"
+#include "platform/engine/TextFile.h"
 
 #include <nlohmann/json.hpp>
 

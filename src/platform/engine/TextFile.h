@@ -1,5 +1,5 @@
 #pragma once
-// Reads a whole text file (the renderer's content files).
+// Reads a whole text file (content and configuration files).
 #include <optional>
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "platform/render/TextFile.h"
+#include "platform/engine/TextFile.h"
 
 #include <fstream>
 #include <sstream>
