@@ -17,7 +17,7 @@ Routine TQ_ExplosionPhysicsForce::Push() {
   co_await NextFrame();
   const glm::vec3 centre = GetNode().Position();
   // Each body once, however many of its colliders lie inside the sphere.
-  for (RigidBody* body : PhysicsSystem::Get().OverlapSphereBodies(centre, kRadius))
+  for (RigidBody* body : PhysicsSystem::Get().SphereOverlapBodies(centre, kRadius))
     body->AddExplosionImpulse(explosionForce, centre, kRadius, kUpwardModifier);
 }
 

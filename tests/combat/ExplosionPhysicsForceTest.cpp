@@ -46,7 +46,7 @@ TEST_F(Explosion, ABodyWithSeveralCollidersInReachIsPushedOnce) {
     box.size = glm::vec3(0.5f);
     box.Refresh();
   }
-  ASSERT_EQ(physics.OverlapSphere({0.0f, 0.0f, 0.0f}, 10.0f).size(), 4u);
+  ASSERT_EQ(physics.SphereOverlap({0.0f, 0.0f, 0.0f}, 10.0f).size(), 4u);
   Blast({0.0f, 0.0f, 0.0f});
   Frames(2);
   ASSERT_GT(Speed(single), 0.5f);

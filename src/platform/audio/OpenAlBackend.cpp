@@ -46,7 +46,7 @@ class OpenAlBackend final : public AudioBackend {
     ALuint source = 0;
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR || source == 0) return 0;
-    // Mixer groups may lift a sound above unity gain; the default cap of 1 would flatten that.
+    // Mixer groups may lift a sound above full gain; the default cap of 1 would flatten that.
     alSourcef(source, AL_MAX_GAIN, 16.0f);
     voices_[source] = Voice{};
     return int(source);

@@ -274,20 +274,20 @@ void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB) {
 // ------------------------------------------------------------------------------------------------
 // Queries
 
-std::vector<Collider*> PhysicsSystem::OverlapSphere(glm::vec3 centre, float radius, LayerMask mask,
+std::vector<Collider*> PhysicsSystem::SphereOverlap(glm::vec3 centre, float radius, LayerMask mask,
                                                     TriggerQuery triggers) {
   std::vector<Collider*> out;
-  for (const OverlapHit& hit : world_.OverlapSphere(centre, radius, mask, triggers)) {
+  for (const OverlapHit& hit : world_.SphereOverlap(centre, radius, mask, triggers)) {
     auto* c = reinterpret_cast<Collider*>(static_cast<std::uintptr_t>(hit.user));
     if (c->IsActiveAndEnabled()) out.push_back(c);
   }
   return out;
 }
 
-std::vector<RigidBody*> PhysicsSystem::OverlapSphereBodies(glm::vec3 centre, float radius, LayerMask mask,
+std::vector<RigidBody*> PhysicsSystem::SphereOverlapBodies(glm::vec3 centre, float radius, LayerMask mask,
                                                            TriggerQuery triggers) {
   std::vector<RigidBody*> out;
-  for (Collider* c : OverlapSphere(centre, radius, mask, triggers))
+  for (Collider* c : SphereOverlap(centre, radius, mask, triggers))
     if (RigidBody* b = c->AttachedBody(); b && std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
   return out;
 }

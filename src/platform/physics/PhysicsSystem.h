@@ -48,10 +48,10 @@ class PhysicsSystem : public EngineSystem {
   int LayerIndex(const std::string& name) const { return world_.Layers().IndexOf(name); }
 
   /// The enabled colliders touching a sphere on the layers in mask, each once.
-  std::vector<Collider*> OverlapSphere(glm::vec3 centre, float radius, LayerMask mask = LayerMask::Everything(),
+  std::vector<Collider*> SphereOverlap(glm::vec3 centre, float radius, LayerMask mask = LayerMask::Everything(),
                                        TriggerQuery triggers = TriggerQuery::Include);
   /// The bodies of the colliders touching a sphere, each body once, in the order first met.
-  std::vector<RigidBody*> OverlapSphereBodies(glm::vec3 centre, float radius, LayerMask mask = LayerMask::Everything(),
+  std::vector<RigidBody*> SphereOverlapBodies(glm::vec3 centre, float radius, LayerMask mask = LayerMask::Everything(),
                                               TriggerQuery triggers = TriggerQuery::Include);
   /// The nearest collider along a ray.
   std::optional<RaycastHit> RayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,

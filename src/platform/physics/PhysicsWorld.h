@@ -147,10 +147,10 @@ class PhysicsWorld {
 
   // --- queries --------------------------------------------------------------------------------
   /// Every collider touching a sphere whose layer is in `mask`, each once, in the order found.
-  std::vector<OverlapHit> OverlapSphere(glm::vec3 centre, float radius, LayerMask mask = LayerMask::Everything(),
+  std::vector<OverlapHit> SphereOverlap(glm::vec3 centre, float radius, LayerMask mask = LayerMask::Everything(),
                                         TriggerQuery triggers = TriggerQuery::Include);
   /// The bodies attached to the colliders touching a sphere, each body once, in the order found.
-  std::vector<BodyId> OverlapSphereBodies(glm::vec3 centre, float radius, LayerMask mask = LayerMask::Everything(),
+  std::vector<BodyId> SphereOverlapBodies(glm::vec3 centre, float radius, LayerMask mask = LayerMask::Everything(),
                                           TriggerQuery triggers = TriggerQuery::Include);
   /// The nearest collider on a layer in `mask` along a ray (direction need not be unit length),
   /// skipping the colliders of `ignore`.

@@ -71,7 +71,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
 }  // namespace
 
-std::vector<OverlapHit> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, LayerMask mask,
+std::vector<OverlapHit> PhysicsWorld::SphereOverlap(glm::vec3 centre, float radius, LayerMask mask,
                                                     TriggerQuery triggers) {
   Impl& m = *impl_;
   if (radius <= 0.0f) return {};
@@ -85,10 +85,10 @@ std::vector<OverlapHit> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radi
   return std::move(callback.hits);
 }
 
-std::vector<BodyId> PhysicsWorld::OverlapSphereBodies(glm::vec3 centre, float radius, LayerMask mask,
+std::vector<BodyId> PhysicsWorld::SphereOverlapBodies(glm::vec3 centre, float radius, LayerMask mask,
                                                       TriggerQuery triggers) {
   std::vector<BodyId> bodies;
-  for (const OverlapHit& hit : OverlapSphere(centre, radius, mask, triggers))
+  for (const OverlapHit& hit : SphereOverlap(centre, radius, mask, triggers))
     if (hit.body && std::find(bodies.begin(), bodies.end(), hit.body) == bodies.end()) bodies.push_back(hit.body);
   return bodies;
 }

@@ -70,7 +70,7 @@ TEST_F(PhysicsComponents, DynamicBodiesWriteTheirNodesAndAMovedNodeDragsItsBody)
   Frames(1);
   EXPECT_NEAR(ball.Position().x, 20.0f, 1e-4f);
   EXPECT_NEAR(physics.World().GetPose(ball.Get<RigidBody>()->Id()).position.x, 20.0f, 1e-4f);
-  ASSERT_EQ(physics.OverlapSphereBodies({20.0f, ball.Position().y, 0.0f}, 0.1f).size(), 1u);
+  ASSERT_EQ(physics.SphereOverlapBodies({20.0f, ball.Position().y, 0.0f}, 0.1f).size(), 1u);
 
   // A kinematic body follows its node and pushes what is in the way.
   Node& pusher = Ball("Pusher", {-3.0f, 0.5f, 0.0f});
@@ -120,9 +120,9 @@ TEST_F(PhysicsComponents, ChildCollidersFormOneBodyAndTriggersReachTheBodyNode) 
     part.Get<BoxCollider>()->Refresh();
   }
   auto& counter = cart.Add<ContactCounter>();
-  EXPECT_EQ(physics.OverlapSphere({0.0f, 5.0f, 0.0f}, 2.0f).size(), 2u);
-  ASSERT_EQ(physics.OverlapSphereBodies({0.0f, 5.0f, 0.0f}, 2.0f).size(), 1u);
-  EXPECT_EQ(physics.OverlapSphereBodies({0.0f, 5.0f, 0.0f}, 2.0f)[0], &body);
+  EXPECT_EQ(physics.SphereOverlap({0.0f, 5.0f, 0.0f}, 2.0f).size(), 2u);
+  ASSERT_EQ(physics.SphereOverlapBodies({0.0f, 5.0f, 0.0f}, 2.0f).size(), 1u);
+  EXPECT_EQ(physics.SphereOverlapBodies({0.0f, 5.0f, 0.0f}, 2.0f)[0], &body);
 
   Node& zone = engine.CreateNode("Zone");
   zone.SetPosition({0.0f, 5.0f, 6.0f});
@@ -174,7 +174,7 @@ TEST_F(PhysicsComponents, DestroyingNodesInsideAContactHookIsSafe) {
   EXPECT_EQ(calls, 2);
   EXPECT_TRUE(engine.Scenes()[0]->Find("A") == nullptr);
   EXPECT_TRUE(engine.Scenes()[0]->Find("B") == nullptr);
-  EXPECT_TRUE(physics.OverlapSphere({0.5f, 3.0f, 0.0f}, 1.0f).empty());
+  EXPECT_TRUE(physics.SphereOverlap({0.5f, 3.0f, 0.0f}, 1.0f).empty());
 }
 
 TEST_F(PhysicsComponents, ClosingTheirSceneInsideAContactHookStopsFurtherDelivery) {
@@ -194,7 +194,7 @@ TEST_F(PhysicsComponents, ClosingTheirSceneInsideAContactHookStopsFurtherDeliver
   }
   Frames(2);
   EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(physics.OverlapSphere({0.5f, 3.0f, 0.0f}, 1.0f).empty());
+  EXPECT_TRUE(physics.SphereOverlap({0.5f, 3.0f, 0.0f}, 1.0f).empty());
 }
 
 TEST_F(PhysicsComponents, DisablingTheBodyLeavesItsCollidersStatic) {
@@ -203,7 +203,7 @@ TEST_F(PhysicsComponents, DisablingTheBodyLeavesItsCollidersStatic) {
   body->SetEnabled(false);
   Frames(30);
   EXPECT_NEAR(ball.Position().y, 3.0f, 1e-5f);
-  EXPECT_EQ(physics.OverlapSphere({0.0f, 3.0f, 0.0f}, 0.1f).size(), 1u);
+  EXPECT_EQ(physics.SphereOverlap({0.0f, 3.0f, 0.0f}, 0.1f).size(), 1u);
   body->SetEnabled(true);
   Frames(30);
   EXPECT_LT(ball.Position().y, 2.5f);

@@ -183,8 +183,8 @@ TEST(PhysicsLayersFilter, LayersFilterContactsAndQueries) {
   EXPECT_LT(world.GetPose(ghost).position.y, -1.0f) << "a layer that ignores the ground falls through it";
 
   world.Teleport(ghost, Pose{{0.0f, 3.0f, 0.0f}});
-  EXPECT_TRUE(world.OverlapSphere({0.0f, 3.0f, 0.0f}, 1.0f, LayerMask::Only(0)).empty());
-  EXPECT_EQ(world.OverlapSphere({0.0f, 3.0f, 0.0f}, 1.0f, LayerMask::Only(1)).size(), 1u);
+  EXPECT_TRUE(world.SphereOverlap({0.0f, 3.0f, 0.0f}, 1.0f, LayerMask::Only(0)).empty());
+  EXPECT_EQ(world.SphereOverlap({0.0f, 3.0f, 0.0f}, 1.0f, LayerMask::Only(1)).size(), 1u);
   auto down = world.RayCast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, LayerMask::Only(0));
   ASSERT_TRUE(down.has_value());
   EXPECT_EQ(down->collider, ground);
@@ -208,16 +208,16 @@ TEST_F(PhysicsWorldTest, SphereOverlapNamesEachColliderAndABodyWithSeveralCollid
   for (float x : {-0.6f, 0.0f, 0.6f}) world.AddCollider(Box({0.25f, 0.25f, 0.25f}, {x, 0.0f, 0.0f}), crate);
   BodyId other = world.CreateBody(Dynamic({1.5f, 5.0f, 0.0f}, false));
   world.AddCollider(Sphere(0.3f), other);
-  std::vector<OverlapHit> hits = world.OverlapSphere({0.0f, 5.0f, 0.0f}, 2.0f);
+  std::vector<OverlapHit> hits = world.SphereOverlap({0.0f, 5.0f, 0.0f}, 2.0f);
   ASSERT_EQ(hits.size(), 4u);
   int onCrate = 0;
   for (const OverlapHit& h : hits) onCrate += h.body == crate ? 1 : 0;
   EXPECT_EQ(onCrate, 3);
-  std::vector<BodyId> bodies = world.OverlapSphereBodies({0.0f, 5.0f, 0.0f}, 2.0f);
+  std::vector<BodyId> bodies = world.SphereOverlapBodies({0.0f, 5.0f, 0.0f}, 2.0f);
   ASSERT_EQ(bodies.size(), 2u);
   EXPECT_NE(bodies[0], bodies[1]);
   // A sphere that only reaches the left box finds just that one.
-  std::vector<OverlapHit> left = world.OverlapSphere({-1.2f, 5.0f, 0.0f}, 0.4f);
+  std::vector<OverlapHit> left = world.SphereOverlap({-1.2f, 5.0f, 0.0f}, 0.4f);
   ASSERT_EQ(left.size(), 1u);
   EXPECT_NEAR(world.DescOf(left[0].collider)->local.position.x, -0.6f, 1e-6f);
 }
@@ -283,7 +283,7 @@ TEST_F(PhysicsWorldTest, FrozenRotationKinematicSwitchAndTeleport) {
   Pose there{{10.0f, 4.0f, -2.0f}, glm::angleAxis(0.5f, glm::vec3(0, 1, 0))};
   world.Teleport(b, there);
   EXPECT_NEAR(glm::length(world.GetPose(b).position - there.position), 0.0f, 1e-5f);
-  EXPECT_EQ(world.OverlapSphere(there.position, 0.1f).size(), 1u) << "queries see a teleport at once";
+  EXPECT_EQ(world.SphereOverlap(there.position, 0.1f).size(), 1u) << "queries see a teleport at once";
 }
 
 TEST_F(PhysicsWorldTest, CentreOfMassKeepsTheOriginPose) {
