@@ -1,15 +1,37 @@
 #include "vehicle/Autopilot.h"
 
-
 #include "combat/TQ_Enemy.h"
 #include "core/AutoStart.h"
 #include "core/TQ_GamePlayManager.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleManager.h"
 #include "vehicle/TQ_PlayerManager.h"
 
 namespace rr {
+namespace {
+
+// Lighter bodies (barrels, crates) are knocked aside; heavier, fixed or kinematic ones stop the car.
+constexpr float kSolidMassKg = 250.0f;
+
+LayerMask SolidLayers(const PhysicsSystem& physics) {
+  LayerMask mask = LayerMask::Nothing();
+  for (const char* name : {"Default", "Prop"}) mask = mask.With(physics.LayerIndex(name));
+  return mask;
+}
+
+// Metres to the first solid along a ray, or `length` when none; slopes one can drive up are open.
+float FreeRoom(PhysicsSystem& physics, glm::vec3 from, glm::vec3 direction, float length, const glm::vec3& up) {
+  auto hit = physics.RayCast(from, direction, length, SolidLayers(physics));
+  if (!hit) return length;
+  if (glm::dot(hit->normal, up) > 0.7f) return length;
+  if (hit->body && !hit->body->isKinematic && hit->body->mass < kSolidMassKg) return length;
+  return hit->distance;
+}
+
+}  // namespace
 
 Autopilot& Autopilot::Install(Engine& engine) {
   AutoStart::Install(engine);
@@ -38,9 +60,26 @@ void Autopilot::BeginFrame() {
   view.forward = car.Forward();
   if (auto* controller = car.Get<VehicleController>()) view.speedKmh = controller->SpeedKmh();
   view.dt = Time::Delta();
+  view.up = car.Up();
   if (Node* spawn = game->spawnPoint.Get()) view.home = spawn->Position();
   for (TQ_Enemy* e : Engine::Current().FindAll<TQ_Enemy>())
     if (!e->died) view.targets.push_back(e->GetNode().Position());
+  if (PhysicsSystem* physics = PhysicsSystem::Find()) {
+    // Rays from bumper height at the nose, so the car's own body and the ground stay out of them.
+    glm::vec3 nose = view.position + view.up * 0.7f + view.forward * 2.0f;
+    glm::vec3 right = car.Right();
+    for (const glm::vec3& t : view.targets) {
+      // Down the middle and along both flanks: the car is wider than a ray.
+      bool blocked = false;
+      for (float side : {0.0f, -1.0f, 1.0f}) {
+        glm::vec3 from = nose + right * side;
+        glm::vec3 to = t + view.up * 0.7f + right * side - from;
+        float d = glm::length(to);
+        blocked = blocked || (d > 1.0f && FreeRoom(*physics, from, to / d, d, view.up) < d - 1.0f);
+      }
+      view.blocked.push_back(blocked);
+    }
+  }
   current = brain.Step(view);
 }
 

@@ -20,6 +20,18 @@ float HeadingTo(const glm::vec3& forward, const glm::vec3& to) {
   return glm::degrees(std::atan2(cross, dot));
 }
 
+bool Tilted(const glm::vec3& up) {
+  float length = glm::length(up);
+  if (length < 1e-6f) return false;
+  return up.y / length < std::cos(glm::radians(AutopilotBrain::kTiltDegrees));
+}
+
+void AutopilotBrain::BeginReverse(float steer) {
+  mode = Mode::Reverse;
+  modeTime = 0.0f;
+  reverseSteer = -steer;
+}
+
 DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
   modeTime += v.dt;
   DrivingInput in;
@@ -40,7 +52,9 @@ DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
   // The zombie to charge: the nearest inside the cone ahead.
   float bestDistance = std::numeric_limits<float>::max();
   const glm::vec3* charge = nullptr;
-  for (const glm::vec3& t : v.targets) {
+  for (size_t i = 0; i < v.targets.size(); ++i) {
+    const glm::vec3& t = v.targets[i];
+    if (i < v.blocked.size() && v.blocked[i]) continue;
     if (mode == Mode::Retreat || FlatLength(t - v.home) > kHomeRange) continue;
     glm::vec3 to = t - v.position;
     float d = FlatLength(to);
@@ -77,6 +91,15 @@ DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
   // Ease off in a hard turn: it tightens the turn, and a charge picks up speed again once lined up.
   in.throttle = std::abs(heading) > 60.0f && v.speedKmh > 35.0f ? 0.3f : 1.0f;
 
+  // Up on a wreck or rolling over: back off before it is stranded there.
+  tiltedFor = Tilted(v.up) ? tiltedFor + v.dt : 0.0f;
+  if (tiltedFor > kTiltSeconds) {
+    tiltedFor = 0.0f;
+    anchored = false;
+    BeginReverse(in.steer);
+    return in;
+  }
+
   // Stuck: pushing against a wall or a crowd gets nowhere, however the speed reads.
   if (!anchored || FlatLength(v.position - stuckAnchor) > kStuckMetres || v.speedKmh > 8.0f) {
     anchored = true;
@@ -87,9 +110,7 @@ DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
     if (stuckFor > kStuckSeconds) {
       stuckFor = 0.0f;
       stuckAnchor = v.position;
-      mode = Mode::Reverse;
-      modeTime = 0.0f;
-      reverseSteer = -in.steer;
+      BeginReverse(in.steer);
     }
   }
   return in;

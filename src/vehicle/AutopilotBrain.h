@@ -2,7 +2,8 @@
 // The driving rules of `--autopilot`. Running a zombie down takes speed (20 km/h and more), and a
 // vehicle that stops among zombies is beaten to death, so the autopilot keeps moving: it cruises
 // round the open middle of the level and charges any zombie that comes into a cone ahead of it,
-// then cruises on; when stuck it reverses out. Pure: it sees a plain view of the vehicle and of
+// then cruises on, passing over zombies with a wreck or a wall in the way; when stuck, or tilted
+// up onto a prop, it reverses out. Pure: it sees a plain view of the vehicle and of
 // the zombies and answers driving input.
 #include <glm/glm.hpp>
 
@@ -20,6 +21,8 @@ struct AutopilotView {
   std::vector<glm::vec3> targets;  ///< living zombies
   glm::vec3 home{0.0f};            ///< the open middle of the level (the spawn point)
   float dt = 0.0f;                 ///< game seconds since the last step
+  glm::vec3 up{0, 1, 0};           ///< vehicle up axis
+  std::vector<bool> blocked;       ///< per target: a solid stands in the way (missing: clear)
 };
 
 /// The autopilot's state between frames.
@@ -41,13 +44,18 @@ class AutopilotBrain {
   static constexpr float kReverseSeconds = 1.0f;
   /// Zombies further than this from home are left to come closer (near the walls the vehicle
   /// gets pinned).
-  static constexpr float kHomeRange = 26.0f;
+  static constexpr float kHomeRange = 20.0f;
   /// Moving less than kStuckMetres in this long, and slowly, counts as stuck (seconds).
   static constexpr float kStuckSeconds = 1.2f;
   /// See kStuckSeconds.
   static constexpr float kStuckMetres = 3.0f;
   /// After reversing out it heads home without charging for this long (seconds).
   static constexpr float kRetreatSeconds = 2.5f;
+
+  /// Tilted further than this off upright, the vehicle is climbing a prop or rolling (degrees).
+  static constexpr float kTiltDegrees = 25.0f;
+  /// Tilted for this long, it reverses out (seconds).
+  static constexpr float kTiltSeconds = 0.5f;
 
   /// The input for this frame.
   DrivingInput Step(const AutopilotView& view);
@@ -61,7 +69,13 @@ class AutopilotBrain {
   glm::vec3 stuckAnchor{0.0f};
   bool anchored = false;
   float reverseSteer = 0.0f;
+  float tiltedFor = 0.0f;
+
+  void BeginReverse(float steer);
 };
+
+/// Whether the vehicle leans more than AutopilotBrain::kTiltDegrees off upright.
+bool Tilted(const glm::vec3& up);
 
 /// Signed angle in degrees from forward to the direction of `to`, about up (+ is to the right).
 float HeadingTo(const glm::vec3& forward, const glm::vec3& to);

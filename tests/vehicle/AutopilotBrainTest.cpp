@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "vehicle/AutopilotBrain.h"
 
 namespace rr {
@@ -16,9 +18,9 @@ TEST(AutopilotBrain, ChargesAZombieInTheConeAheadAtFullThrottle) {
   struct Case {
     glm::vec3 target;
     float steerSign;
-  } cases[] = {{{5, 0, 20}, 1.0f}, {{-5, 0, 20}, -1.0f}, {{0, 0, 20}, 0.0f}};
+  } cases[] = {{{5, 0, 18}, 1.0f}, {{-5, 0, 18}, -1.0f}, {{0, 0, 18}, 0.0f}};  // inside kHomeRange
   for (auto& c : cases) {
-    AutopilotView v{{0, 0, 0}, {0, 0, 1}, 40.0f, {c.target, {0, 0, -20}}, {0, 0, 0}, 1.0f / 60};
+    AutopilotView v{{0, 0, 0}, {0, 0, 1}, 40.0f, {c.target, {0, 0, -20}}, {0, 0, 0}, 1.0f / 60, {0, 1, 0}, {}};
     DrivingInput in = brain.Step(v);
     EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Charge);
     EXPECT_EQ(in.throttle, 1.0f);
@@ -31,7 +33,7 @@ TEST(AutopilotBrain, ChargesAZombieInTheConeAheadAtFullThrottle) {
 TEST(AutopilotBrain, CruisesRoundHomeWhenNothingIsAheadAndTurnsTheWayItAlreadyGoes) {
   AutopilotBrain brain;
   // East of home, heading north (+z): going round anticlockwise seen from above means turning left.
-  AutopilotView v{{16, 0, 0}, {0, 0, 1}, 40.0f, {{0, 0, -30}}, {0, 0, 0}, 1.0f / 60};
+  AutopilotView v{{16, 0, 0}, {0, 0, 1}, 40.0f, {{0, 0, -30}}, {0, 0, 0}, 1.0f / 60, {0, 1, 0}, {}};
   DrivingInput in = brain.Step(v);
   EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Cruise);
   EXPECT_LT(in.steer, 0.0f);
@@ -44,7 +46,7 @@ TEST(AutopilotBrain, CruisesRoundHomeWhenNothingIsAheadAndTurnsTheWayItAlreadyGo
 
 TEST(AutopilotBrain, ReversesOutWhenStuckThenDrivesOnAgain) {
   AutopilotBrain brain;
-  AutopilotView v{{0, 0, 0}, {0, 0, 1}, 0.0f, {{5, 0, 10}}, {0, 0, -50}, 0.1f};
+  AutopilotView v{{0, 0, 0}, {0, 0, 1}, 0.0f, {{5, 0, 10}}, {0, 0, -50}, 0.1f, {0, 1, 0}, {}};
   DrivingInput in;
   int frames = 0;
   while (brain.CurrentMode() != AutopilotBrain::Mode::Reverse && frames < 100) {
@@ -64,6 +66,46 @@ TEST(AutopilotBrain, ReversesOutWhenStuckThenDrivesOnAgain) {
     in = brain.Step(v);
   }
   EXPECT_NE(brain.CurrentMode(), AutopilotBrain::Mode::Retreat);
+}
+
+TEST(AutopilotBrain, TiltedOnlyPastTheClimbingAngle) {
+  struct Case {
+    float degrees;
+    bool tilted;
+  } cases[] = {{0.0f, false}, {15.0f, false}, {35.0f, true}, {90.0f, true}, {180.0f, true}};
+  for (const Case& c : cases) {
+    float a = glm::radians(c.degrees);
+    EXPECT_EQ(Tilted({std::sin(a), std::cos(a), 0.0f}), c.tilted) << c.degrees;
+    EXPECT_EQ(Tilted({0.0f, 3.0f * std::cos(a), 3.0f * std::sin(a)}), c.tilted) << "unnormalised " << c.degrees;
+  }
+  EXPECT_FALSE(Tilted({0, 0, 0}));
+}
+
+TEST(AutopilotBrain, ReversesOffAPropItClimbsWhileStillMoving) {
+  AutopilotBrain brain;
+  AutopilotView v{{0, 0, 0}, {0, 0, 1}, 30.0f, {}, {0, 0, 0}, 0.1f, {0, 1, 0}, {}};
+  float a = glm::radians(40.0f);
+  v.up = {0, std::cos(a), std::sin(a)};
+  for (int i = 0; i < 4; ++i) {
+    v.position.z += 1.0f;  // still moving, so the stuck rule alone would not fire
+    brain.Step(v);
+    EXPECT_NE(brain.CurrentMode(), AutopilotBrain::Mode::Reverse) << i;
+  }
+  for (int i = 0; i < 3 && brain.CurrentMode() != AutopilotBrain::Mode::Reverse; ++i) brain.Step(v);
+  ASSERT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Reverse);
+  EXPECT_EQ(brain.Step(v).brake, 1.0f);
+}
+
+TEST(AutopilotBrain, DoesNotChargeAZombieBehindASolid) {
+  AutopilotBrain brain;
+  AutopilotView v{{0, 0, 0}, {0, 0, 1}, 40.0f, {{0, 0, 12}, {-5, 0, 17}}, {0, 0, 0}, 1.0f / 60, {0, 1, 0}, {}};
+  v.blocked = {true, false};
+  DrivingInput in = brain.Step(v);
+  EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Charge);
+  EXPECT_LT(in.steer, 0.0f);  // the clear one, off to the left
+  v.blocked = {true, true};
+  brain.Step(v);
+  EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Cruise);
 }
 
 }  // namespace
