@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/TextFile.h"
 #include "platform/engine/TypeInfo.h"
 
 namespace rr {
@@ -50,14 +49,12 @@ std::string PointerEscape(const std::string& key) {
 // Reads a file and parses it; syntax errors name line and column.
 bool ReadJson(const std::string& relPath, json& out, std::vector<ContentError>& errors) {
   fs::path full = fs::path(TheCache().dir) / relPath;
-  std::ifstream in(full, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> read = ReadTextFile(full.string());
+  if (!read) {
     errors.push_back({relPath, "", "file not found in content directory " + TheCache().dir});
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+  const std::string& text = *read;
   try {
     out = json::parse(text);
   } catch (const json::parse_error& e) {

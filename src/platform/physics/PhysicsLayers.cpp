@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/TextFile.h"
+#include "platform/physics/PhysicsConfigFile.h"
 
 
 namespace rr {
@@ -27,15 +28,13 @@ bool PhysicsLayers::LoadFile(const std::string& path, std::string& error) {
 
 bool PhysicsLayers::LoadText(std::string_view text, const std::string& source, std::string& error) {
   using nlohmann::json;
-  json doc = json::parse(text, nullptr, false);
   auto fail = [&](const std::string& pointer, const std::string& expected) {
-    error = source + ": " + (pointer.empty() ? "/" : pointer) + ": expected " + expected;
+    error = PhysicsConfigError(source, pointer, expected);
     return false;
   };
-  if (doc.is_discarded()) return fail("", "valid JSON (syntax error)");
-  if (!doc.is_object()) return fail("", "an object with \"format\", \"layers\" and \"ignoredPairs\"");
-  if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<int>() != 1)
-    return fail("/format", "format version 1");
+  std::optional<json> parsed = ParsePhysicsConfig(text, source, "an object with \"format\", \"layers\" and \"ignoredPairs\"", error);
+  if (!parsed) return false;
+  json& doc = *parsed;
   if (!doc.contains("layers") || !doc["layers"].is_array() || doc["layers"].size() > kCount)
     return fail("/layers", "an array of at most 32 layer names");
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/TextFile.h"
+#include "platform/physics/PhysicsConfigFile.h"
 
 
 namespace rr {
@@ -18,15 +19,13 @@ bool PhysicsSettings::LoadFile(const std::string& path, std::string& error) {
 
 bool PhysicsSettings::LoadText(std::string_view text, const std::string& source, std::string& error) {
   using nlohmann::json;
-  json doc = json::parse(text, nullptr, false);
   auto fail = [&](const std::string& pointer, const std::string& expected) {
-    error = source + ": " + (pointer.empty() ? "/" : pointer) + ": expected " + expected;
+    error = PhysicsConfigError(source, pointer, expected);
     return false;
   };
-  if (doc.is_discarded()) return fail("", "valid JSON (syntax error)");
-  if (!doc.is_object()) return fail("", "an object with \"format\", \"stepRate\", \"maxStepsPerFrame\", \"gravity\"");
-  if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<int>() != 1)
-    return fail("/format", "format version 1");
+  std::optional<json> parsed = ParsePhysicsConfig(text, source, "an object with \"format\", \"stepRate\", \"maxStepsPerFrame\", \"gravity\"", error);
+  if (!parsed) return false;
+  json& doc = *parsed;
   PhysicsSettings loaded = *this;
   if (doc.contains("stepRate")) {
     if (!doc["stepRate"].is_number() || doc["stepRate"].get<double>() < 1.0 || doc["stepRate"].get<double>() > 1000.0)
