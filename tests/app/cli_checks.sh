@@ -27,6 +27,20 @@ sed -i 's/"interval": 0.5/"interval": "soon"/' "$tmp/content/scenes/Demo.json"
 check "mistyped field" 1 "$bin" --check-content "$tmp/content"
 grep -q "scenes/Demo.json: /nodes/0/components/0/interval: expected a number" "$tmp/out" ||
   { echo "FAIL mistyped field not named"; cat "$tmp/out"; fail=1; }
+# Hostile content: one clear error each, never a crash.
+printf '{"format":1,"nodes":[{"name":"a","position":[1e400,0,0]}]}' >"$tmp/content/scenes/Level1.json"
+check "number out of range" 1 "$bin" --check-content "$tmp/content"
+grep -q "scenes/Level1.json: a number is out of range" "$tmp/out" || { echo "FAIL 1e400 not named"; cat "$tmp/out"; fail=1; }
+cp "$src/content/scenes/Level1.json" "$tmp/content/scenes/Level1.json"
+sed -i 's/"interval": "soon"/"interval": 0.5/' "$tmp/content/scenes/Demo.json"
+printf '{"format":1,"node":{"template":"../../../tmp/evil"}}' >"$tmp/content/templates/Evil.json"
+check "path escape" 1 "$bin" --check-content "$tmp/content"
+grep -q 'templates/Evil.json: /node/template: Template name "../../../tmp/evil" is not a resource name' "$tmp/out" ||
+  { echo "FAIL path escape not named"; cat "$tmp/out"; fail=1; }
+rm "$tmp/content/templates/Evil.json"
+check "play a directory" 2 "$bin" --headless --frames 1 --data-dir "$tmp/data" --play "$tmp"
+grep -q "is a directory" "$tmp/err" || { echo "FAIL play dir"; cat "$tmp/err"; fail=1; }
+check "play /dev/zero" 2 timeout 20 "$bin" --headless --frames 1 --data-dir "$tmp/data" --play /dev/zero
 check "prefs set" 0 "$bin" prefs set Currency int 42 --data-dir "$tmp/data"
 check "prefs get" 0 "$bin" prefs get Currency --data-dir "$tmp/data"
 [ "$(cat "$tmp/out")" = 42 ] || { echo "FAIL prefs get printed $(cat "$tmp/out")"; fail=1; }

@@ -1,29 +1,15 @@
 #include "platform/audio/AudioClips.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/audio/AudioSynth.h"
 #include "platform/audio/AudioWav.h"
+#include "platform/content/ResourceName.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TextFile.h"
 
 namespace rr {
 namespace {
-
-/// A resource name stays inside the audio folder: relative, no "..", no empty parts.
-bool IsSafeName(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.back() == '/' || name.find('\\') != std::string_view::npos) return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find('/', start);
-    if (end == std::string_view::npos) end = name.size();
-    std::string_view part = name.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
 
 struct Library {
   std::filesystem::path dir = std::filesystem::path(RR_SOURCE_DIR) / "content";
@@ -39,18 +25,14 @@ Library& Lib() {
 
 AudioClipResult LoadAudioClip(const std::filesystem::path& contentDir, std::string_view name) {
   std::string n(name);
-  if (!IsSafeName(name)) {
-    return {nullptr, "Audio clip name \"" + n + "\" is not a resource name: use a relative name such as "
-                     "\"click\" or \"music/garage\" without \"..\""};
-  }
+  if (!IsResourceName(name)) return {nullptr, ResourceNameError("Audio clip", name)};
   std::filesystem::path recipe = contentDir / "audio" / (n + ".json");
   std::filesystem::path wav = contentDir / "audio" / (n + ".wav");
   if (std::filesystem::exists(recipe)) {
-    std::ifstream in(recipe, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) return {nullptr, recipe.string() + ": cannot read the file"};
-    return SynthesizeClipFromText(text.str(), n, recipe.string());
+    std::string why;
+    std::optional<std::string> text = ReadTextFile(recipe.string(), &why);
+    if (!text) return {nullptr, why};
+    return SynthesizeClipFromText(*text, n, recipe.string());
   }
   if (std::filesystem::exists(wav)) return LoadWavClip(wav, n);
   return {nullptr, "Audio clip \"" + n + "\" not found: looked for " + recipe.string() + " and " + wav.string()};

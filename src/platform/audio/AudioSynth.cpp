@@ -355,6 +355,9 @@ AudioClipResult SynthesizeClipFromText(std::string_view text, const std::string&
     std::string what = e.what();
     if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
     return {nullptr, source + ": JSON syntax error: " + what};
+  } catch (const json::exception&) {
+    // A number too large for a double is out_of_range, not a syntax error.
+    return {nullptr, source + ": a number is out of range; expected valid JSON with finite numbers"};
   }
   return SynthesizeClip(recipe, name, source);
 }

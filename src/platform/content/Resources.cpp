@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/content/ResourceName.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/Layers.h"
@@ -21,14 +22,20 @@ using nlohmann::json;
 namespace {
 
 constexpr int kFormatVersion = 1;
+// Deeper hierarchies than these are authoring mistakes, and unbounded ones would overflow the
+// stack of the recursive parse and clone.
+constexpr int kMaxNodeDepth = 64;
+constexpr size_t kMaxTemplateNesting = 16;
 
 struct Cache {
   std::string dir = std::string(RR_SOURCE_DIR) + "/content";
   std::map<std::string, std::shared_ptr<Node>> templates;
   std::map<std::string, std::shared_ptr<rr::Asset>> assets;
   std::set<std::string> reported;  // names whose failure was logged already
+  std::map<std::string, std::string> whyFailed;  // "template:NAME" -> its first error, for includers
   std::vector<std::string> buildList;
   bool buildListRead = false;
+  std::vector<std::string> loadingTemplates;  // templates being parsed, outermost first
 };
 
 Cache& TheCache() {
@@ -49,9 +56,11 @@ std::string PointerEscape(const std::string& key) {
 // Reads a file and parses it; syntax errors name line and column.
 bool ReadJson(const std::string& relPath, json& out, std::vector<ContentError>& errors) {
   fs::path full = fs::path(TheCache().dir) / relPath;
-  std::optional<std::string> read = ReadTextFile(full.string());
+  std::string why;
+  std::optional<std::string> read = ReadTextFile(full.string(), &why);
   if (!read) {
-    errors.push_back({relPath, "", "file not found in content directory " + TheCache().dir});
+    std::error_code ec;
+    errors.push_back({relPath, "", fs::exists(full, ec) ? why : "file not found in content directory " + TheCache().dir});
     return false;
   }
   const std::string& text = *read;
@@ -70,6 +79,10 @@ bool ReadJson(const std::string& relPath, json& out, std::vector<ContentError>& 
     errors.push_back({relPath, "", "JSON syntax error at line " + std::to_string(line) + ", column " +
                                        std::to_string(col) + ": expected valid JSON"});
     return false;
+  } catch (const json::exception&) {
+    // nlohmann reports a number beyond double range (1e400) as out_of_range, not as a syntax error.
+    errors.push_back({relPath, "", "a number is out of range; expected valid JSON with finite numbers"});
+    return false;
   }
   if (!out.is_object()) {
     errors.push_back({relPath, "", "expected a JSON object at the top"});
@@ -84,6 +97,14 @@ bool ReadJson(const std::string& relPath, json& out, std::vector<ContentError>& 
     return false;
   }
   return true;
+}
+
+// "template 'X' does not load (its first error)", for the file that needed it.
+std::string WhyFailed(const std::string& key) {
+  size_t colon = key.find(':');
+  std::string text = key.substr(0, colon) + " '" + key.substr(colon + 1) + "' does not load";
+  auto it = TheCache().whyFailed.find(key);
+  return it == TheCache().whyFailed.end() ? text : text + " (" + it->second + ")";
 }
 
 // One file's load: fields first, references after.
@@ -128,9 +149,14 @@ class FileLoader : public LoadContext {
     }
   }
 
-  std::shared_ptr<Node> ParseNode(const json& j, const std::string& pointer) {
+  std::shared_ptr<Node> ParseNode(const json& j, const std::string& pointer, int depth = 1) {
     if (!j.is_object()) {
       Error(pointer, "expected a node object");
+      return nullptr;
+    }
+    if (depth > kMaxNodeDepth) {
+      Error(pointer, "nodes nested more than " + std::to_string(kMaxNodeDepth) +
+                         " deep in \"children\"; expected a flatter hierarchy");
       return nullptr;
     }
     static const std::set<std::string> kKeys = {"template", "name", "tag", "layer", "active", "position",
@@ -143,9 +169,18 @@ class FileLoader : public LoadContext {
     std::shared_ptr<Node> node;
     if (j.contains("template")) {
       // A copy of a template; the keys beside it replace the template's values or add to them.
-      Node* source = j["template"].is_string() ? Resources::Template(j["template"].get<std::string>()) : nullptr;
-      if (!source) {
+      if (!j["template"].is_string()) {
         Error(pointer + "/template", "expected the name of a template that loads");
+        return nullptr;
+      }
+      std::string included = j["template"].get<std::string>();
+      if (std::string e = IncludeError(included); !e.empty()) {
+        Error(pointer + "/template", e);
+        return nullptr;
+      }
+      Node* source = Resources::Template(included);
+      if (!source) {
+        Error(pointer + "/template", "expected the name of a template that loads; " + WhyFailed("template:" + included));
         return nullptr;
       }
       node = Engine::Clone(*source);
@@ -198,7 +233,7 @@ class FileLoader : public LoadContext {
         Error(pointer + "/children", "expected an array of nodes");
       } else {
         for (size_t i = 0; i < ch.size(); ++i) {
-          auto child = ParseNode(ch[i], pointer + "/children/" + std::to_string(i));
+          auto child = ParseNode(ch[i], pointer + "/children/" + std::to_string(i), depth + 1);
           if (child) child->SetParent(node.get(), false);
         }
       }
@@ -227,6 +262,24 @@ class FileLoader : public LoadContext {
     node.Attach(comp);
   }
 
+  // Why a template may not be included here: a bad name, a cycle, or too deep a chain; "" if it may.
+  static std::string IncludeError(const std::string& name) {
+    if (!IsResourceName(name)) return ResourceNameError("Template", name);
+    const std::vector<std::string>& chain = TheCache().loadingTemplates;
+    if (TheCache().templates.count(name)) return "";
+    auto first = std::find(chain.begin(), chain.end(), name);
+    if (first != chain.end()) {
+      std::string text;
+      for (auto it = first; it != chain.end(); ++it) text += *it + " -> ";
+      return "templates include each other in a cycle: " + text + name + "; expected a template that does not "
+             "contain itself";
+    }
+    if (chain.size() >= kMaxTemplateNesting)
+      return "templates nested more than " + std::to_string(kMaxTemplateNesting) +
+             " deep; expected a shorter chain of templates";
+    return "";
+  }
+
   Node* FindInFile(const std::string& path) {
     if (isTemplate) {
       if (roots.empty()) return nullptr;
@@ -246,9 +299,13 @@ class FileLoader : public LoadContext {
         std::string rest = d.reference.substr(9);
         size_t slash = rest.find('/');
         std::string name = rest.substr(0, slash);
+        if (!IsResourceName(name)) {
+          Error(d.pointer, ResourceNameError("Template", name));
+          continue;
+        }
         Node* root = Resources::Template(name);
         if (!root) {
-          Error(d.pointer, "dangling reference '" + d.reference + "': template '" + name + "' does not load");
+          Error(d.pointer, "dangling reference '" + d.reference + "': " + WhyFailed("template:" + name));
           continue;
         }
         r.node = slash == std::string::npos ? root : root->Find(rest.substr(slash + 1));
@@ -258,9 +315,13 @@ class FileLoader : public LoadContext {
         }
       } else if (d.reference.rfind("asset:", 0) == 0) {
         std::string name = d.reference.substr(6);
+        if (!IsResourceName(name)) {
+          Error(d.pointer, ResourceNameError("Asset", name));
+          continue;
+        }
         r.object = Resources::AnyAsset(name);
         if (!r.object) {
-          Error(d.pointer, "dangling reference '" + d.reference + "': asset '" + name + "' does not load");
+          Error(d.pointer, "dangling reference '" + d.reference + "': " + WhyFailed("asset:" + name));
           continue;
         }
       } else {
@@ -287,12 +348,36 @@ class FileLoader : public LoadContext {
 // Errors go to the caller's list when it keeps one; else to the log, once per resource name, so
 // that a broken resource asked for every frame does not flood it.
 void Report(const std::string& name, const std::vector<ContentError>& errors, std::vector<ContentError>* out) {
+  if (!errors.empty()) TheCache().whyFailed[name] = errors[0].Text();
   if (out) {
     out->insert(out->end(), errors.begin(), errors.end());
     return;
   }
   if (!TheCache().reported.insert(name).second) return;
   for (auto& e : errors) Log::Error(e.Text());
+}
+
+// The scene names of build.json, or none with the errors added.
+std::vector<std::string> ReadBuildList(std::vector<ContentError>& errors) {
+  std::vector<std::string> list;
+  size_t before = errors.size();
+  json j;
+  if (ReadJson("build.json", j, errors)) {
+    if (!j.contains("scenes") || !j["scenes"].is_array()) {
+      errors.push_back({"build.json", "/scenes", "expected an array of scene names"});
+    } else {
+      for (size_t i = 0; i < j["scenes"].size(); ++i) {
+        const json& scene = j["scenes"][i];
+        std::string at = "/scenes/" + std::to_string(i);
+        if (!scene.is_string()) errors.push_back({"build.json", at, "expected a scene name"});
+        else if (!IsResourceName(scene.get<std::string>()))
+          errors.push_back({"build.json", at, ResourceNameError("Scene", scene.get<std::string>())});
+        else list.push_back(scene.get<std::string>());
+      }
+    }
+  }
+  if (errors.size() != before) list.clear();
+  return list;
 }
 
 }  // namespace
@@ -313,6 +398,7 @@ void Resources::Clear() {
   c.templates.clear();
   c.assets.clear();
   c.reported.clear();
+  c.whyFailed.clear();
   c.buildList.clear();
   c.buildListRead = false;
 }
@@ -327,6 +413,17 @@ Node* Resources::LoadTemplate(const std::string& name, std::vector<ContentError>
   std::string rel = "templates/" + name + ".json";
   FileLoader loader(rel);
   loader.isTemplate = true;
+  if (!IsResourceName(name)) {
+    loader.Error("", ResourceNameError("Template", name));
+    Report("template:" + name, loader.errors, errorsOut);
+    return nullptr;
+  }
+  // Popped on every way out, so that a failed include does not look like a cycle later.
+  c.loadingTemplates.push_back(name);
+  struct Pop {
+    std::vector<std::string>& v;
+    ~Pop() { v.pop_back(); }
+  } pop{c.loadingTemplates};
   json j;
   if (!ReadJson(rel, j, loader.errors)) {
     Report("template:" + name, loader.errors, errorsOut);
@@ -359,6 +456,11 @@ rr::Asset* Resources::LoadAsset(const std::string& name, std::vector<ContentErro
   if (auto it = c.assets.find(name); it != c.assets.end()) return it->second.get();
   std::string rel = "assets/" + name + ".json";
   FileLoader loader(rel);
+  if (!IsResourceName(name)) {
+    loader.Error("", ResourceNameError("Asset", name));
+    Report("asset:" + name, loader.errors, errorsOut);
+    return nullptr;
+  }
   json j;
   if (!ReadJson(rel, j, loader.errors)) {
     Report("asset:" + name, loader.errors, errorsOut);
@@ -395,7 +497,9 @@ std::vector<std::shared_ptr<Node>> Resources::LoadSceneRoots(const std::string& 
   std::string rel = "scenes/" + sceneName + ".json";
   FileLoader loader(rel);
   json j;
-  if (ReadJson(rel, j, loader.errors)) {
+  if (!IsResourceName(sceneName)) {
+    loader.Error("", ResourceNameError("Scene", sceneName));
+  } else if (ReadJson(rel, j, loader.errors)) {
     for (auto& [key, v] : j.items())
       if (key != "format" && key != "nodes") loader.Error("/" + PointerEscape(key), "unknown key; expected format or nodes");
     if (!j.contains("nodes") || !j["nodes"].is_array()) {
@@ -429,6 +533,8 @@ std::shared_ptr<Node> Resources::ParseNode(const std::string& text, const std::s
     }
   } catch (const json::parse_error&) {
     loader.Error("", "JSON syntax error; expected valid JSON");
+  } catch (const json::exception&) {
+    loader.Error("", "a number is out of range; expected valid JSON with finite numbers");
   }
   if (errorsOut) *errorsOut = loader.errors;
   return loader.errors.empty() ? root : nullptr;
@@ -439,19 +545,8 @@ const std::vector<std::string>& Resources::BuildList() {
   if (c.buildListRead) return c.buildList;
   c.buildListRead = true;
   std::vector<ContentError> errors;
-  json j;
-  if (ReadJson("build.json", j, errors)) {
-    if (!j.contains("scenes") || !j["scenes"].is_array()) {
-      errors.push_back({"build.json", "/scenes", "expected an array of scene names"});
-    } else {
-      for (size_t i = 0; i < j["scenes"].size(); ++i) {
-        if (!j["scenes"][i].is_string()) errors.push_back({"build.json", "/scenes/" + std::to_string(i), "expected a scene name"});
-        else c.buildList.push_back(j["scenes"][i].get<std::string>());
-      }
-    }
-  }
+  c.buildList = ReadBuildList(errors);
   for (auto& e : errors) Log::Error(e.Text());
-  if (!errors.empty()) c.buildList.clear();
   return c.buildList;
 }
 
@@ -466,8 +561,7 @@ std::vector<ContentError> Resources::CheckAll(const std::string& dir) {
     std::sort(out.begin(), out.end());
     return out;
   };
-  json j;
-  ReadJson("build.json", j, all);
+  std::vector<std::string> buildList = ReadBuildList(all);
   // Every file is loaded from an empty cache so that each reports its own errors; a file that
   // fails because another does says so with a dangling reference.
   for (auto& n : names("assets")) {
@@ -484,7 +578,7 @@ std::vector<ContentError> Resources::CheckAll(const std::string& dir) {
     LoadSceneRoots(n, &errors);
     all.insert(all.end(), errors.begin(), errors.end());
   }
-  for (auto& scene : BuildList())
+  for (auto& scene : buildList)
     if (!fs::exists(fs::path(dir) / "scenes" / (scene + ".json")))
       all.push_back({"build.json", "/scenes", "scene '" + scene + "' has no file scenes/" + scene + ".json"});
   Clear();

@@ -1,12 +1,11 @@
 #include "platform/input/InputConfig.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/TextFile.h"
 #include "platform/input/KeyCode.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 
 namespace rr {
 namespace {
@@ -158,6 +157,10 @@ std::optional<InputConfig> InputConfig::Parse(const std::string& text, const std
   } catch (const json::parse_error& e) {
     if (error) *error = fileName + ": JSON syntax error at byte " + std::to_string(e.byte) + ": expected valid JSON";
     return std::nullopt;
+  } catch (const json::exception&) {
+    // A number too large for a double is out_of_range, not a syntax error.
+    if (error) *error = fileName + ": a number is out of range; expected valid JSON with finite numbers";
+    return std::nullopt;
   }
   try {
     CheckFields(root, "", {"format", "inputs", "touchDriving"});
@@ -181,15 +184,13 @@ std::optional<InputConfig> InputConfig::Parse(const std::string& text, const std
 }
 
 std::optional<InputConfig> InputConfig::LoadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    Log::Error(path + ": cannot open the input configuration; expected a readable file");
+  std::string error;
+  std::optional<std::string> text = ReadTextFile(path, &error);
+  if (!text) {
+    Log::Error(error + " (the input configuration; expected a readable file)");
     return std::nullopt;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  std::string error;
-  std::optional<InputConfig> config = Parse(text.str(), path, &error);
+  std::optional<InputConfig> config = Parse(*text, path, &error);
   if (!config) Log::Error(error);
   return config;
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/engine/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace rr {
@@ -17,20 +18,35 @@ constexpr int kBadArguments = 2;
 constexpr const char* kUsage =
     "usage: rotten-road prefs list | get KEY | set KEY int|float|string VALUE | delete KEY | clear";
 
-// Keeps `list` at one line per key whatever the keys and strings hold.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\\')
-      out += "\\\\";
-    else if (c == '\n')
-      out += "\\n";
-    else if (c == '\r')
-      out += "\\r";
-    else
-      out += c;
+// Keeps `list` at one line of three words per key whatever the keys and strings hold: a word that
+// is empty or holds a space, a quote, a backslash or a control byte is quoted, with C escapes inside.
+std::string Quoted(const std::string& text) {
+  bool plain = !text.empty();
+  for (unsigned char c : text)
+    if (c <= ' ' || c == '"' || c == '\\' || c == 0x7f) plain = false;
+  if (plain) return text;
+  static const char* kHex = "0123456789abcdef";
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < ' ' || c == 0x7f) out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+        else out += static_cast<char>(c);
+    }
   }
-  return out;
+  return out + "\"";
+}
+
+// The store's own error lines, for the command's one line.
+std::string Reasons(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += (text.empty() ? "" : "; ") + l;
+  return text.empty() ? "" : ": " + text;
 }
 
 // The whole word must be the number: "12abc", " 12" and out-of-range values are refused.
@@ -60,10 +76,11 @@ int Fail(std::ostream& err, int status, const std::string& line) {
 }
 
 // Changing a store that fell back to memory would report success and keep nothing.
-bool CanChange(const PreferenceStore& store, const std::string& command, std::ostream& err) {
+bool CanChange(const PreferenceStore& store, const std::string& command, const std::vector<std::string>& problems,
+               std::ostream& err) {
   if (store.IsPersistent()) return true;
-  Fail(err, kFailed,
-       "prefs " + command + ": the preference store cannot be written (see the log); nothing was changed");
+  Fail(err, kFailed, "prefs " + command + ": nothing was changed, the preference store cannot be written" +
+                         Reasons(problems));
   return false;
 }
 
@@ -109,25 +126,38 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dat
     }
   }
 
+  // The store reports through the log, which this command does not show: its lines are printed here.
+  std::vector<std::string> problems;
+  struct Listening {
+    int id;
+    ~Listening() { Log::RemoveListener(id); }
+  } listening{Log::AddListener([&problems](const LogLine& l) {
+    if (l.level == LogLevel::Error) problems.push_back(l.text);
+  })};
   std::unique_ptr<PreferenceStore> store = PreferenceStore::Open(dataDir);
+  auto reportOpen = [&] {
+    for (const std::string& p : problems) err << p << '\n';
+  };
   if (command == "list") {
     for (const PrefEntry& e : store->Entries()) {
-      out << Escaped(e.key) << ' ' << PrefTypeName(TypeOf(e.value)) << ' ' << Escaped(PrefValueText(e.value))
-          << '\n';
+      out << Quoted(e.key) << ' ' << PrefTypeName(TypeOf(e.value)) << ' ' << Quoted(PrefValueText(e.value)) << '\n';
     }
+    reportOpen();
     return kOk;
   }
   if (command == "get") {
     std::optional<PrefValue> value = store->Find(words[1]);
+    reportOpen();
     if (!value) return Fail(err, kFailed, "prefs get: no key \"" + words[1] + "\"");
     out << PrefValueText(*value) << '\n';
     return kOk;
   }
-  if (!CanChange(*store, command, err)) return kFailed;
+  if (!CanChange(*store, command, problems, err)) return kFailed;
   bool kept = command == "set"      ? store->Set(words[1], *newValue)
               : command == "delete" ? store->DeleteKey(words[1])
                                     : store->DeleteAll();
-  if (!kept) return Fail(err, kFailed, "prefs " + command + ": the change was not saved (see the log)");
+  if (!kept) return Fail(err, kFailed, "prefs " + command + ": the change was not saved" + Reasons(problems));
+  reportOpen();
   return kOk;
 }
 

@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <set>
 #include <string>
@@ -78,6 +81,20 @@ std::string FileUri(const std::string& path, const char* query) {
   return uri + "?" + query;
 }
 
+// The file and its directory (which holds the write-ahead log) may be written by this process.
+bool FileWritable(const std::string& path) {
+  std::string dir = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
+  return ::access(path.c_str(), W_OK) == 0 && ::access(dir.c_str(), W_OK) == 0;
+}
+
+// Byte 18 of the header: 1 for a rollback journal, 2 for WAL; SQLite only reads files above 2.
+int HeaderWriteVersion(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char header[19] = {};
+  in.read(header, sizeof header);
+  return in ? static_cast<unsigned char>(header[18]) : -1;
+}
+
 PrefsOpenResult OpenAndCheck(const std::string& path, bool readOnly, bool immutable = false) {
   sqlite3* db = nullptr;
   int rc = readOnly ? sqlite3_open_v2(FileUri(path, immutable ? "immutable=1" : "mode=ro").c_str(), &db,
@@ -142,6 +159,24 @@ PrefsOpenResult OpenAndCheck(const std::string& path, bool readOnly, bool immuta
     if ((rc = opening.Query("PRAGMA synchronous = FULL")) != SQLITE_OK) return opening.FailWith(rc);
     if (empty && (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
       return opening.FailWith(rc);
+    }
+    // SQLite opens some files read-only without an error (a read-only file, or a header whose write
+    // version it does not know); every later write would then be lost. Try one now.
+    bool readOnlyFile = !empty && sqlite3_db_readonly(db, "main") == 1;
+    if (!empty && !readOnlyFile) {
+      rc = sqlite3_exec(db, "BEGIN IMMEDIATE; PRAGMA user_version = 1; COMMIT;", nullptr, nullptr, nullptr);
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      if ((rc & 0xff) == SQLITE_READONLY) readOnlyFile = true;
+      else if (rc != SQLITE_OK) return opening.FailWith(rc);  // busy or I/O: nothing known about the file
+    }
+    if (readOnlyFile) {
+      std::string why = sqlite3_errmsg(db);
+      if (!FileWritable(path)) return opening.Fail(PrefsOpenFailure::Unavailable, "it is read-only");
+      int version = HeaderWriteVersion(path);
+      return opening.Fail(PrefsOpenFailure::Broken,
+                          version > 2 ? "its header's write version (byte 18) is " + std::to_string(version) +
+                                            ", so SQLite opens it read-only"
+                                      : "SQLite cannot write it (" + why + ")");
     }
   }
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);

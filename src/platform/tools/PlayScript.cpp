@@ -1,10 +1,11 @@
 #include "platform/tools/PlayScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "platform/engine/TextFile.h"
 #include "platform/input/KeyCode.h"
 
 namespace rr {
@@ -340,14 +341,15 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
 }
 
 std::optional<PlayScript> PlayScript::Load(const std::string& path, const InputConfig& inputs, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the play script '" + path + "'";
+  std::string why;
+  std::optional<std::string> text = ReadTextFile(path, &why);
+  if (!text) {
+    // why is "PATH: reason"; a file that is simply missing needs no reason.
+    std::string reason = why.substr(std::min(why.size(), path.size() + 2));
+    error = "cannot read the play script '" + path + "'" + (reason == "cannot open the file" ? "" : ": " + reason);
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path, inputs, error);
+  return Parse(*text, path, inputs, error);
 }
 
 }  // namespace rr

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+
 #include "../engine/EngineTestTypes.h"
 #include "platform/engine/Log.h"
 #include "support/TempContent.h"
@@ -111,6 +114,73 @@ TEST_F(Content, AssetsLoadOnlyAsTheirOwnClassAndFailuresAreRetried) {
   EXPECT_EQ(s->title, "none");  // defaults stay where nothing is authored
   EXPECT_EQ(Resources::Asset<OtherAsset>("S"), nullptr);  // wrong class
   EXPECT_EQ(Resources::Asset<SampleAsset>("S"), s);       // still cached as itself
+}
+
+// Hostile files: each is one clear error from the checker, and loading them never crashes.
+TEST_F(Content, HostileFilesGiveOneErrorEach) {
+  std::string deep = "{\"name\":\"n\"}";
+  for (int i = 0; i < 10000; ++i) deep = "{\"children\":[" + deep + "]}";
+  struct Case {
+    std::string file, text, pointer, says;
+  } cases[] = {
+      {"scenes/S.json", R"({"format":1,"nodes":[{"name":"a","position":[1e400,0,0]}]})", "", "out of range"},
+      {"templates/T.json", R"({"format":1,"node":{"scale":[1,-1e400,1]}})", "", "out of range"},
+      {"assets/A.json", R"({"format":1,"type":"SampleAsset","amount":1e999})", "", "out of range"},
+      {"build.json", R"({"format":1,"scenes":[],"x":1e400})", "", "out of range"},
+      {"build.json", R"({"format":1,"scenes":["../../etc/passwd"]})", "/scenes/0", "not a resource name"},
+      {"templates/T.json", R"({"format":1,"node":{"template":"T"}})", "/node/template", "cycle: T -> T"},
+      {"templates/T.json", R"({"format":1,"node":{"children":[{"template":"T"}]}})", "/node/children/0/template",
+       "cycle: T -> T"},
+      {"templates/T.json", "{\"format\":1,\"node\":" + deep + "}", "", "nested more than 64 deep"},
+      {"templates/T.json", R"({"format":1,"node":{"template":"../../../tmp/evil"}})", "/node/template",
+       "not a resource name"},
+      {"templates/T.json", R"({"format":1,"node":{"template":"/tmp/evil"}})", "/node/template", "not a resource name"},
+      {"templates/T.json", R"({"format":1,"node":{"components":[{"type":"Recorder","target":"template:../evil"}]}})",
+       "/node/components/0/target", "not a resource name"},
+      {"assets/A.json", R"({"format":1,"type":"SampleAsset","prefab":"asset:a/../../evil"})", "/prefab",
+       "not a resource name"},
+  };
+  // Escaping names would reach this file if they were followed.
+  std::filesystem::path outside = std::filesystem::path(content.Path()).parent_path() / "evil.json";
+  std::ofstream(outside) << R"({"format":1,"node":{"name":"Evil"}})";
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 200));
+    TempContent fresh;
+    fresh.Write("build.json", R"({"format":1,"scenes":[]})");
+    fresh.Write(c.file, c.text);
+    auto errors = Resources::CheckAll(fresh.Path());
+    ASSERT_GE(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, c.file);
+    EXPECT_EQ(errors[0].pointer.substr(0, c.pointer.size()), c.pointer) << errors[0].Text();
+    EXPECT_NE(errors[0].message.find(c.says), std::string::npos) << errors[0].Text();
+    std::set<std::string> files;
+    for (auto& e : errors) files.insert(e.file + e.pointer);
+    EXPECT_EQ(files.size(), errors.size()) << "one error per place";
+  }
+  std::filesystem::remove(outside);
+  content.Write("build.json", R"({"format":1,"scenes":[]})");
+}
+
+TEST_F(Content, TemplatesIncludingEachOtherNameTheChain) {
+  content.Write("templates/A.json", R"({"format":1,"node":{"children":[{"template":"B"}]}})");
+  content.Write("templates/B.json", R"({"format":1,"node":{"template":"A"}})");
+  content.Write("scenes/S.json", R"({"format":1,"nodes":[{"template":"A"}]})");
+  auto errors = Check();
+  std::string all;
+  for (auto& e : errors) all += e.Text() + "\n";
+  EXPECT_NE(all.find("templates/A.json: /node/children/0/template: templates include each other in a cycle: "
+                     "B -> A -> B"),
+            std::string::npos) << all;
+  EXPECT_NE(all.find("templates/A.json: /node/children/0/template: expected the name of a template that loads; "
+                     "template 'B' does not load (templates/B.json: /node/template: templates include each other "
+                     "in a cycle: A -> B -> A"),
+            std::string::npos) << all;
+  EXPECT_NE(all.find("scenes/S.json: /nodes/0/template"), std::string::npos) << all;
+  // The game's own load fails cleanly too, and a later good file still loads.
+  EXPECT_EQ(Resources::Template("A"), nullptr);
+  content.Write("templates/B.json", R"({"format":1,"node":{"name":"B"}})");
+  ASSERT_NE(Resources::Template("A"), nullptr);
+  EXPECT_NE(Resources::Template("A")->Find("B"), nullptr);
 }
 
 TEST_F(Content, DefaultsAreTheFieldTable) {

@@ -255,6 +255,14 @@ const BrokenCase kBrokenCases[] = {
        Sql(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value); PRAGMA user_version = 2;");
      }},
     {"directory", [](const std::filesystem::path& db) { std::filesystem::create_directory(db); }},
+    // SQLite opens this without an error and then refuses every write.
+    {"write version above 2",
+     [](const std::filesystem::path& db) {
+       ASSERT_TRUE(PreferenceStore::Open(db.parent_path())->SetInt("Currency", 7));
+       std::string bytes = PrefsDirTest::ReadFile(db);
+       bytes[18] = 3;
+       PrefsDirTest::WriteFile(db, bytes);
+     }},
     {"damaged pages",
      [](const std::filesystem::path& db) {
        {

@@ -64,15 +64,22 @@ TEST_F(PrefsCommandTest, SetGetAndListRoundTripEveryType) {
             "MasterVolume float 0.1\n"
             "NextWaveIndex int 3\n"
             "debt int -2147483648\n"
-            "empty string \n"
-            "it's \"quoted\"; -- string x\n"
-            "lastLevel string Wave 3; 'night'\n"
+            "empty string \"\"\n"
+            "\"it's \\\"quoted\\\"; --\" string x\n"
+            "lastLevel string \"Wave 3; 'night'\"\n"
             "sfxVolume float -80\n");
 }
 
 TEST_F(PrefsCommandTest, ListKeepsOneLinePerKey) {
   ASSERT_EQ(Run({"set", "multi\nline", "string", "a\\b\r\nc"}).status, 0);
-  EXPECT_EQ(Run({"list"}).out, "multi\\nline string a\\\\b\\r\\nc\n");
+  EXPECT_EQ(Run({"list"}).out, "\"multi\\nline\" string \"a\\\\b\\r\\nc\"\n");
+  // Spaces, tabs, quotes and other control bytes cannot run two words together either.
+  ASSERT_EQ(Run({"set", "two words", "string", "tab\there \"q\" \x01"}).status, 0);
+  ASSERT_EQ(Run({"set", " lead", "string", ""}).status, 0);
+  EXPECT_EQ(Run({"list"}).out,
+            "\" lead\" string \"\"\n"
+            "\"multi\\nline\" string \"a\\\\b\\r\\nc\"\n"
+            "\"two words\" string \"tab\\there \\\"q\\\" \\x01\"\n");
   EXPECT_EQ(Run({"get", "multi\nline"}).out, "a\\b\r\nc\n");
 }
 
@@ -131,6 +138,9 @@ TEST_F(PrefsCommandTest, RefusesToChangeAStoreThatCannotBeWritten) {
   std::string line = err.str();
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
   EXPECT_NE(line.find("nothing was changed"), std::string::npos) << line;
+  // The reason itself, not a pointer to a log nobody sees.
+  EXPECT_NE(line.find("cannot create the data directory"), std::string::npos) << line;
+  EXPECT_EQ(line.find("see the log"), std::string::npos) << line;
 }
 
 TEST_F(PrefsCommandTest, DumpIsTypedJson) {

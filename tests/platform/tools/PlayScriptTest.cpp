@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/tools/PlayScript.h"
 
 namespace rr::test {
@@ -145,6 +147,12 @@ TEST(PlayScriptParse, AMissingFileSaysSo) {
   std::string error;
   EXPECT_FALSE(PlayScript::Load("/nonexistent/dir/x.play", Inputs(), error));
   EXPECT_EQ(error, "cannot read the play script '/nonexistent/dir/x.play'");
+  // A directory or an endless device is one clear error too, read no further than the cap.
+  std::string dir = std::filesystem::temp_directory_path().string();
+  EXPECT_FALSE(PlayScript::Load(dir, Inputs(), error));
+  EXPECT_EQ(error, "cannot read the play script '" + dir + "': is a directory; expected a file");
+  EXPECT_FALSE(PlayScript::Load("/dev/zero", Inputs(), error));
+  EXPECT_EQ(error, "cannot read the play script '/dev/zero': larger than 16 MB; expected a text file");
 }
 
 TEST(PlayScriptParse, FloatsAreWrittenToReadBackExactly) {
