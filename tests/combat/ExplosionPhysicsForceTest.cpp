@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "CombatPhysicsFixture.h"
 #include "combat/TQ_ExplosionPhysicsForce.h"
 
@@ -58,7 +60,7 @@ TEST_F(Explosion, ExplosionForceIsAuthored) {
   Blast({0.0f, 0.0f, 0.0f}).explosionForce = 40.0f;
   Frames(2);
   EXPECT_NEAR(Speed(box), 40.0f * 0.8f, 1.0f);
-  EXPECT_EQ(TQ_ExplosionPhysicsForce::StaticType().FindField("explosionForce")->defaultValue, 4.0);
+  EXPECT_EQ(TQ_ExplosionPhysicsForce::StaticType().FindField("explosionForce")->DefaultValue(), 4.0);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "CombatPhysicsFixture.h"
 #include "combat/TQ_ThrowedObject.h"
 #include "platform/engine/Handle.h"
@@ -127,11 +129,11 @@ TEST_F(ThrowedObject, FieldsAndDefaultsAreRegistered) {
   const TypeInfo& t = TQ_ThrowedObject::StaticType();
   ASSERT_EQ(t.fields.size(), 4u);
   EXPECT_EQ(t.fields[0].name, "speed");
-  EXPECT_EQ(t.fields[0].defaultValue, 10.0);
+  EXPECT_EQ(t.fields[0].DefaultValue(), 10.0);
   EXPECT_EQ(t.fields[1].name, "lifeTime");
-  EXPECT_EQ(t.fields[1].defaultValue, 3.0);
+  EXPECT_EQ(t.fields[1].DefaultValue(), 3.0);
   EXPECT_EQ(t.fields[2].name, "damage");
-  EXPECT_EQ(t.fields[2].defaultValue, 5.0);
+  EXPECT_EQ(t.fields[2].DefaultValue(), 5.0);
   EXPECT_EQ(t.fields[3].name, "particle");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "effects/StressReceiver.h"
@@ -187,13 +189,13 @@ TEST_F(CameraShake, MovementByOthersDuringTheShakeIsKept) {
 TEST_F(CameraShake, FieldsAreRegisteredForContent) {
   const TypeInfo& r = StressReceiver::StaticType();
   ASSERT_NE(r.FindField("TraumaExponent"), nullptr);
-  EXPECT_EQ(r.FindField("MaximumAngularShake")->defaultValue, nlohmann::json::array({5.0, 5.0, 5.0}));
-  EXPECT_EQ(r.FindField("MaximumTranslationShake")->defaultValue, nlohmann::json::array({0.75, 0.75, 0.75}));
+  EXPECT_EQ(r.FindField("MaximumAngularShake")->DefaultValue(), nlohmann::json::array({5.0, 5.0, 5.0}));
+  EXPECT_EQ(r.FindField("MaximumTranslationShake")->DefaultValue(), nlohmann::json::array({0.75, 0.75, 0.75}));
   EXPECT_NE(r.FindOperation("InduceStress"), nullptr);
   const TypeInfo& i = TraumaInducer::StaticType();
-  EXPECT_EQ(i.FindField("Delay")->defaultValue, 1.0);
-  EXPECT_FLOAT_EQ(i.FindField("MaximumStress")->defaultValue.get<float>(), 0.6f);
-  EXPECT_EQ(i.FindField("Range")->defaultValue, 45.0);
+  EXPECT_EQ(i.FindField("Delay")->DefaultValue(), 1.0);
+  EXPECT_FLOAT_EQ(i.FindField("MaximumStress")->DefaultValue().get<float>(), 0.6f);
+  EXPECT_EQ(i.FindField("Range")->DefaultValue(), 45.0);
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
 #pragma once
 // JSON and copy behaviour of the field value types content can author. Modules may add their own
-// specialisations of FieldTraits for their resource types (clips, meshes).
+// specialisations of FieldTraits for their resource types (clips, meshes). A specialisation has
+//   static const char* Name();                       // for messages: "real", "mesh name", …
+//   static void Read(const T& v, JsonOut out);       // the value as content writes it
+//   static std::string Write(T& v, JsonIn j, LoadContext& ctx, const std::string& pointer);
+//                                                    // "" or what is wrong with j
+//   static void Copy(const T& s, T& d, const CloneMap& map);
+// Read and Write work through JsonView.h, so no file that declares fields parses JSON; keep
+// longer bodies in the module's .cpp.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -15,18 +22,45 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/JsonView.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/TypeInfo.h"
 
 namespace rr {
 
+/// A field type without traits: the message says what to do.
+template <class T, class Enable>
+struct FieldTraits {
+  static_assert(sizeof(T) == 0,
+                "this field type has no FieldTraits: use bool, int, float, double, std::string, a glm "
+                "vector, an enumeration, Handle<T>, a registered record or std::vector of these, or "
+                "specialise FieldTraits for it (FieldTraits.h shows the four members)");
+};
+
+/// Stores v as JSON in out through its traits (also for traits that return the JSON value, which
+/// need <nlohmann/json.hpp> in the file that declares them).
+template <class T>
+void ReadField(const T& v, JsonOut out) {
+  if constexpr (requires { FieldTraits<T>::Read(v, out); }) {
+    FieldTraits<T>::Read(v, out);
+  } else {
+    out.Copy(FieldTraits<T>::Read(v));
+  }
+}
+
+/// Assigns v from j through its traits; "" or what is wrong.
+template <class T>
+std::string WriteField(T& v, JsonIn j, LoadContext& ctx, const std::string& pointer) {
+  return FieldTraits<T>::Write(v, j.Json(), ctx, pointer);
+}
+
 template <>
 struct FieldTraits<bool> {
   static const char* Name() { return "boolean"; }
-  static nlohmann::json Read(bool v) { return v; }
-  static std::string Write(bool& v, const nlohmann::json& j, LoadContext&, const std::string&) {
-    if (!j.is_boolean()) return "expected a boolean (true or false)";
-    v = j.get<bool>();
+  static void Read(bool v, JsonOut out) { out.Bool(v); }
+  static std::string Write(bool& v, JsonIn j, LoadContext&, const std::string&) {
+    if (!j.IsBool()) return "expected a boolean (true or false)";
+    v = j.Bool();
     return "";
   }
   static void Copy(bool s, bool& d, const CloneMap&) { d = s; }
@@ -35,10 +69,12 @@ struct FieldTraits<bool> {
 template <>
 struct FieldTraits<int> {
   static const char* Name() { return "integer"; }
-  static nlohmann::json Read(int v) { return v; }
-  static std::string Write(int& v, const nlohmann::json& j, LoadContext&, const std::string&) {
-    if (!j.is_number_integer()) return "expected an integer";
-    auto x = j.get<long long>();
+  static void Read(int v, JsonOut out) { out.Integer(v); }
+  static std::string Write(int& v, JsonIn j, LoadContext&, const std::string&) {
+    if (!j.IsInteger()) return "expected an integer";
+    if (j.IsUnsigned() && j.Unsigned() > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+      return "expected a 32-bit integer";
+    auto x = j.Integer();
     if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
       return "expected a 32-bit integer";
     v = static_cast<int>(x);
@@ -47,25 +83,26 @@ struct FieldTraits<int> {
   static void Copy(int s, int& d, const CloneMap&) { d = s; }
 };
 
-template <>
-struct FieldTraits<float> {
+/// Reals: float and double fields.
+template <class F>
+struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static const char* Name() { return "real"; }
-  static nlohmann::json Read(float v) { return v; }
-  static std::string Write(float& v, const nlohmann::json& j, LoadContext&, const std::string&) {
-    if (!j.is_number()) return "expected a number";
-    v = j.get<float>();
+  static void Read(F v, JsonOut out) { out.Number(static_cast<double>(v)); }
+  static std::string Write(F& v, JsonIn j, LoadContext&, const std::string&) {
+    if (!j.IsNumber()) return "expected a number";
+    v = static_cast<F>(j.Number());
     return "";
   }
-  static void Copy(float s, float& d, const CloneMap&) { d = s; }
+  static void Copy(F s, F& d, const CloneMap&) { d = s; }
 };
 
 template <>
 struct FieldTraits<std::string> {
   static const char* Name() { return "string"; }
-  static nlohmann::json Read(const std::string& v) { return v; }
-  static std::string Write(std::string& v, const nlohmann::json& j, LoadContext&, const std::string&) {
-    if (!j.is_string()) return "expected a string";
-    v = j.get<std::string>();
+  static void Read(const std::string& v, JsonOut out) { out.String(v); }
+  static std::string Write(std::string& v, JsonIn j, LoadContext&, const std::string&) {
+    if (!j.IsString()) return "expected a string";
+    v = j.String();
     return "";
   }
   static void Copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
@@ -75,14 +112,13 @@ struct FieldTraits<std::string> {
 template <int N>
 struct VecTraits {
   using V = glm::vec<N, float, glm::defaultp>;
-  static nlohmann::json Read(const V& v) {
-    nlohmann::json a = nlohmann::json::array();
-    for (int i = 0; i < N; ++i) a.push_back(v[i]);
-    return a;
+  static void Read(const V& v, JsonOut out) {
+    out.Array();
+    for (int i = 0; i < N; ++i) out.Append().Number(static_cast<double>(v[i]));
   }
-  static std::string Write(V& v, const nlohmann::json& j) {
-    if (N == 4 && j.is_string()) {
-      std::string s = j.get<std::string>();
+  static std::string Write(V& v, JsonIn j) {
+    if (N == 4 && j.IsString()) {
+      std::string s = j.String();
       if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
         unsigned value = 0;
         try {
@@ -96,12 +132,12 @@ struct VecTraits {
       }
       return "expected a colour \"#rrggbb\" or \"#rrggbbaa\"";
     }
-    if (!j.is_array() || (j.size() != static_cast<size_t>(N) && !(N == 4 && j.size() == 3)))
+    if (!j.IsArray() || (j.Size() != static_cast<size_t>(N) && !(N == 4 && j.Size() == 3)))
       return "expected an array of " + std::to_string(N) + " numbers";
     V out(N == 4 ? 1.0f : 0.0f);
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) return "expected an array of " + std::to_string(N) + " numbers";
-      out[static_cast<int>(i)] = j[i].get<float>();
+    for (size_t i = 0; i < j.Size(); ++i) {
+      if (!j[i].IsNumber()) return "expected an array of " + std::to_string(N) + " numbers";
+      out[static_cast<int>(i)] = static_cast<float>(j[i].Number());
     }
     v = out;
     return "";
@@ -112,10 +148,8 @@ template <int N>
 struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
   using V = glm::vec<N, float, glm::defaultp>;
   static const char* Name() { return N == 4 ? "colour or 4 numbers" : (N == 3 ? "3 numbers" : "2 numbers"); }
-  static nlohmann::json Read(const V& v) { return VecTraits<N>::Read(v); }
-  static std::string Write(V& v, const nlohmann::json& j, LoadContext&, const std::string&) {
-    return VecTraits<N>::Write(v, j);
-  }
+  static void Read(const V& v, JsonOut out) { VecTraits<N>::Read(v, out); }
+  static std::string Write(V& v, JsonIn j, LoadContext&, const std::string&) { return VecTraits<N>::Write(v, j); }
   static void Copy(const V& s, V& d, const CloneMap&) { d = s; }
 };
 
@@ -123,10 +157,10 @@ struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static const char* Name() { return "enumeration value (integer)"; }
-  static nlohmann::json Read(E v) { return static_cast<int>(v); }
-  static std::string Write(E& v, const nlohmann::json& j, LoadContext&, const std::string&) {
-    if (!j.is_number_integer()) return "expected an integer enumeration value";
-    v = static_cast<E>(j.get<int>());
+  static void Read(E v, JsonOut out) { out.Integer(static_cast<int>(v)); }
+  static std::string Write(E& v, JsonIn j, LoadContext&, const std::string&) {
+    if (!j.IsInteger()) return "expected an integer enumeration value";
+    v = static_cast<E>(static_cast<int>(j.Integer()));
     return "";
   }
   static void Copy(E s, E& d, const CloneMap&) { d = s; }
@@ -140,21 +174,22 @@ struct EnumNames;
 template <class E>
 struct NamedEnumTraits {
   static const char* Name() { return "name"; }
-  static nlohmann::json Read(E v) {
+  static void Read(E v, JsonOut out) {
     for (const auto& [value, name] : EnumNames<E>::kNames)
-      if (value == v) return std::string(name);
-    return nullptr;
+      if (value == v) return out.String(std::string(name));
+    out.Null();
   }
-  static std::string Write(E& v, const nlohmann::json& j, LoadContext&, const std::string&) {
+  static std::string Write(E& v, JsonIn j, LoadContext&, const std::string&) {
     std::string list;
+    const std::string text = j.IsString() ? j.String() : std::string();
     for (const auto& [value, name] : EnumNames<E>::kNames) {
-      if (j.is_string() && j.get<std::string>() == name) {
+      if (j.IsString() && text == name) {
         v = value;
         return "";
       }
       list += (list.empty() ? "\"" : ", \"") + std::string(name) + "\"";
     }
-    return "expected one of " + list + ", got " + j.dump();
+    return "expected one of " + list + ", got " + j.Dump();
   }
   static void Copy(E s, E& d, const CloneMap&) { d = s; }
 };
@@ -176,19 +211,19 @@ std::string ReferenceString(const Object* object);
 template <class T>
 struct FieldTraits<Handle<T>> {
   static const char* Name() { return "reference"; }
-  static nlohmann::json Read(const Handle<T>& h) {
+  static void Read(const Handle<T>& h, JsonOut out) {
     T* p = h.Get();
-    if (!p) return nullptr;
-    return ReferenceString(p);
+    if (!p) return out.Null();
+    out.String(ReferenceString(p));
   }
-  static std::string Write(Handle<T>& h, const nlohmann::json& j, LoadContext& ctx, const std::string& pointer) {
-    if (j.is_null()) {
+  static std::string Write(Handle<T>& h, JsonIn j, LoadContext& ctx, const std::string& pointer) {
+    if (j.IsNull()) {
       h.Reset();
       return "";
     }
-    if (!j.is_string()) return "expected a reference string (a node path, \"template:Name\" or \"asset:Name\")";
+    if (!j.IsString()) return "expected a reference string (a node path, \"template:Name\" or \"asset:Name\")";
     Handle<T>* target = &h;
-    ctx.DeferReference(pointer, j.get<std::string>(), [target](const ResolvedRef& r) -> std::string {
+    ctx.DeferReference(pointer, j.String(), [target](const ResolvedRef& r) -> std::string {
       if constexpr (std::is_same_v<T, Node>) {
         if (!r.node) return "expected a node";
         *target = r.node;
@@ -228,26 +263,18 @@ template <class T>
 struct IsRecord<T, std::void_t<decltype(T::StaticType())>>
     : std::bool_constant<!std::is_base_of_v<Object, T>> {};
 
+/// Reads an object of the fields of type t into out; Write's counterpart for records.
+void ReadRecordFields(const TypeInfo& t, const void* record, JsonOut out);
+/// Assigns the members of j to the fields of type t; "" or what is wrong ("@pointer: ...").
+std::string WriteRecordFields(const TypeInfo& t, void* record, JsonIn j, LoadContext& ctx, const std::string& pointer);
+
 /// Records read as objects of their registered fields.
 template <class R>
 struct FieldTraits<R, std::enable_if_t<IsRecord<R>::value>> {
   static const char* Name() { return "object"; }
-  static nlohmann::json Read(const R& r) {
-    nlohmann::json o = nlohmann::json::object();
-    for (auto& f : R::StaticType().fields) o[f.name] = f.read(&r);
-    return o;
-  }
-  static std::string Write(R& r, const nlohmann::json& j, LoadContext& ctx, const std::string& pointer) {
-    if (!j.is_object()) return std::string("expected an object of type ") + R::StaticType().name;
-    const TypeInfo& t = R::StaticType();
-    for (auto& [key, value] : j.items()) {
-      const FieldInfo* f = t.FindField(key);
-      std::string where = pointer + "/" + key;
-      if (!f) return "@" + where + ": unknown field '" + key + "' of " + t.name + " (fields: " + t.FieldNames() + ")";
-      std::string e = f->write(&r, value, ctx, where);
-      if (!e.empty()) return e[0] == '@' ? e : "@" + where + ": " + e;
-    }
-    return "";
+  static void Read(const R& r, JsonOut out) { ReadRecordFields(R::StaticType(), &r, out); }
+  static std::string Write(R& r, JsonIn j, LoadContext& ctx, const std::string& pointer) {
+    return WriteRecordFields(R::StaticType(), &r, j, ctx, pointer);
   }
   static void Copy(const R& s, R& d, const CloneMap& map) {
     for (auto& f : R::StaticType().fields) f.copy(&s, &d, map);
@@ -258,19 +285,18 @@ struct FieldTraits<R, std::enable_if_t<IsRecord<R>::value>> {
 template <class T>
 struct FieldTraits<std::vector<T>> {
   static const char* Name() { return "array"; }
-  static nlohmann::json Read(const std::vector<T>& v) {
-    nlohmann::json a = nlohmann::json::array();
-    for (auto& x : v) a.push_back(FieldTraits<T>::Read(x));
-    return a;
+  static void Read(const std::vector<T>& v, JsonOut out) {
+    out.Array();
+    for (auto& x : v) ReadField(x, out.Append());
   }
-  static std::string Write(std::vector<T>& v, const nlohmann::json& j, LoadContext& ctx, const std::string& pointer) {
-    if (!j.is_array()) return std::string("expected an array of ") + FieldTraits<T>::Name();
-    // Reserve first: deferred references keep pointers into the elements.
+  static std::string Write(std::vector<T>& v, JsonIn j, LoadContext& ctx, const std::string& pointer) {
+    if (!j.IsArray()) return std::string("expected an array of ") + FieldTraits<T>::Name();
+    // Sized first: deferred references keep pointers into the elements.
     v.clear();
-    v.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
+    v.resize(j.Size());
+    for (size_t i = 0; i < j.Size(); ++i) {
       std::string where = pointer + "/" + std::to_string(i);
-      std::string e = FieldTraits<T>::Write(v[i], j[i], ctx, where);
+      std::string e = WriteField(v[i], j[i], ctx, where);
       if (!e.empty()) return e[0] == '@' ? e : "@" + where + ": " + e;
     }
     return "";

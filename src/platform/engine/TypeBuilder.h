@@ -52,9 +52,11 @@ class TypeBuilder {
     FieldInfo f;
     f.name = name;
     f.typeName = FieldTraits<M>::Name();
-    f.read = [member](const void* o) { return FieldTraits<M>::Read(static_cast<const T*>(o)->*member); };
+    f.readInto = [member](const void* o, nlohmann::json& out) {
+      ReadField(static_cast<const T*>(o)->*member, JsonOut(out));
+    };
     f.write = [member](void* o, const nlohmann::json& j, LoadContext& ctx, const std::string& ptr) {
-      return FieldTraits<M>::Write(static_cast<T*>(o)->*member, j, ctx, ptr);
+      return WriteField(static_cast<T*>(o)->*member, JsonIn(j), ctx, ptr);
     };
     f.copy = [member](const void* s, void* d, const CloneMap& map) {
       FieldTraits<M>::Copy(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, map);
@@ -91,10 +93,12 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<Base, T>);
     const TypeInfo& b = Base::StaticType();
     for (auto f : b.fields) {
-      auto read = f.read;
+      auto read = f.readInto;
       auto write = f.write;
       auto copy = f.copy;
-      f.read = [read](const void* o) { return read(static_cast<const Base*>(static_cast<const T*>(o))); };
+      f.readInto = [read](const void* o, nlohmann::json& out) {
+        read(static_cast<const Base*>(static_cast<const T*>(o)), out);
+      };
       f.write = [write](void* o, const nlohmann::json& j, LoadContext& ctx, const std::string& p) {
         return write(static_cast<Base*>(static_cast<T*>(o)), j, ctx, p);
       };
@@ -114,6 +118,9 @@ class TypeBuilder {
  private:
   TypeInfo& info;
 };
+
+/// Stores each field's value of sample, a new object of the type, as the field's default.
+void StoreFieldDefaults(TypeInfo& info, const void* sample);
 
 /// Builds the TypeInfo of T once (called by RR_REGISTER).
 template <class T>
@@ -142,10 +149,10 @@ const TypeInfo& BuildTypeInfo(const char* name) {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
       if constexpr (std::is_base_of_v<Object, T>) {
         auto sample = std::make_shared<T>();
-        for (auto& f : info.fields) f.defaultValue = f.read(sample.get());
+        StoreFieldDefaults(info, sample.get());
       } else {
         T sample{};
-        for (auto& f : info.fields) f.defaultValue = f.read(&sample);
+        StoreFieldDefaults(info, &sample);
       }
     }
   }

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/FieldTraits.h"
+#include "platform/engine/TypeBuilder.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Object.h"
@@ -17,6 +19,17 @@ std::map<std::string, const TypeInfo*>& Types() {
   return types;
 }
 }  // namespace
+
+nlohmann::json FieldInfo::read(const void* object) const {
+  nlohmann::json out;
+  readInto(object, out);
+  return out;
+}
+
+const nlohmann::json& FieldInfo::DefaultValue() const {
+  static const nlohmann::json kNone;
+  return defaultJson ? *defaultJson : kNone;
+}
 
 const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
   for (auto& f : fields)
@@ -53,6 +66,27 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
   std::vector<const TypeInfo*> out;
   for (auto& [n, t] : Types()) out.push_back(t);
   return out;
+}
+
+void StoreFieldDefaults(TypeInfo& info, const void* sample) {
+  for (auto& f : info.fields) f.defaultJson = std::make_shared<const nlohmann::json>(f.read(sample));
+}
+
+void ReadRecordFields(const TypeInfo& t, const void* record, JsonOut out) {
+  out.Object();
+  for (auto& f : t.fields) f.readInto(record, out.Member(f.name).Json());
+}
+
+std::string WriteRecordFields(const TypeInfo& t, void* record, JsonIn j, LoadContext& ctx, const std::string& pointer) {
+  if (!j.IsObject()) return "expected an object of type " + t.name;
+  return j.ForEachMember([&](const std::string& key, const nlohmann::json& value) -> std::string {
+    const FieldInfo* f = t.FindField(key);
+    std::string where = pointer + "/" + key;
+    if (!f) return "@" + where + ": unknown field '" + key + "' of " + t.name + " (fields: " + t.FieldNames() + ")";
+    std::string e = f->write(record, value, ctx, where);
+    if (!e.empty()) return e[0] == '@' ? e : "@" + where + ": " + e;
+    return "";
+  });
 }
 
 std::string ReferenceString(const Object* object) {

@@ -12,10 +12,13 @@
 //     static void Describe(TypeBuilder<Spinner>& t) { t.Field("speed", &Spinner::speed); }
 //   };
 //   RR_REGISTER(Spinner)   // once, in Spinner.cpp
+//
+// This header and FieldTraits.h see the JSON library only through <nlohmann/json_fwd.hpp> and
+// JsonView.h: every component includes them, and the full library would double the build.
 #include <any>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -52,12 +55,18 @@ class LoadContext {
 struct FieldInfo {
   std::string name;       ///< field name as authored
   std::string typeName;   ///< for messages: "real", "integer", "node reference", …
-  std::function<nlohmann::json(const void* object)> read;
+  /// Stores the field's value of object as JSON in out.
+  std::function<void(const void* object, nlohmann::json& out)> readInto;
   /// Returns an error text (empty on success); pointer is the field's JSON pointer for deferrals.
   std::function<std::string(void* object, const nlohmann::json& value, LoadContext& ctx,
                             const std::string& pointer)> write;
   std::function<void(const void* source, void* target, const CloneMap& map)> copy;
-  nlohmann::json defaultValue;  ///< the value a new object starts with
+  std::shared_ptr<const nlohmann::json> defaultJson;  ///< the value a new object starts with
+
+  /// The field's value of object as JSON (needs <nlohmann/json.hpp> where it is called).
+  nlohmann::json read(const void* object) const;
+  /// The value a new object starts with (needs <nlohmann/json.hpp> where it is called).
+  const nlohmann::json& DefaultValue() const;
 };
 
 /// A named operation callable by message or by an authored UI listener, with no argument or one.
@@ -97,20 +106,9 @@ class TypeRegistry {
   static std::vector<const TypeInfo*> All();
 };
 
-/// Per-type JSON and copy behaviour of a field value; specialised for references and records.
+/// Per-type JSON and copy behaviour of a field value: Name, Read, Write and Copy, specialised in
+/// FieldTraits.h for every type content can author, and by modules for their own types.
 template <class T, class Enable = void>
-struct FieldTraits {
-  static const char* Name() { return "value"; }
-  static nlohmann::json Read(const T& v) { return nlohmann::json(v); }
-  static std::string Write(T& v, const nlohmann::json& j, LoadContext&, const std::string&) {
-    try {
-      v = j.get<T>();
-      return "";
-    } catch (const std::exception&) {
-      return std::string("expected ") + Name();
-    }
-  }
-  static void Copy(const T& s, T& d, const CloneMap&) { d = s; }
-};
+struct FieldTraits;
 
 }  // namespace rr

@@ -30,13 +30,8 @@ RR_NAMED_ENUM(ParticleBlend, {{ParticleBlend::Alpha, "Alpha"}, {ParticleBlend::A
 template <>
 struct FieldTraits<ParticleBurst> {
   static const char* Name() { return "burst [time, count]"; }
-  static nlohmann::json Read(const ParticleBurst& b) { return nlohmann::json::array({b.time, b.count}); }
-  static std::string Write(ParticleBurst& b, const nlohmann::json& j, LoadContext&, const std::string&) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number_integer() || j[1].get<int>() < 0)
-      return "expected a burst [time in seconds, particle count]";
-    b = {j[0].get<float>(), j[1].get<int>()};
-    return "";
-  }
+  static void Read(const ParticleBurst& b, JsonOut out);
+  static std::string Write(ParticleBurst& b, JsonIn j, LoadContext&, const std::string&);
   static void Copy(const ParticleBurst& s, ParticleBurst& d, const CloneMap&) { d = s; }
 };
 
@@ -44,14 +39,8 @@ struct FieldTraits<ParticleBurst> {
 template <>
 struct FieldTraits<ColorKey> {
   static const char* Name() { return "colour key [t, r, g, b, a]"; }
-  static nlohmann::json Read(const ColorKey& k) { return nlohmann::json::array({k.t, k.color.r, k.color.g, k.color.b, k.color.a}); }
-  static std::string Write(ColorKey& k, const nlohmann::json& j, LoadContext&, const std::string&) {
-    bool ok = j.is_array() && j.size() == 5;
-    for (std::size_t i = 0; ok && i < 5; ++i) ok = j[i].is_number();
-    if (!ok) return "expected a colour key [t from 0 to 1, r, g, b, a]";
-    k = {j[0].get<float>(), {j[1].get<float>(), j[2].get<float>(), j[3].get<float>(), j[4].get<float>()}};
-    return "";
-  }
+  static void Read(const ColorKey& k, JsonOut out);
+  static std::string Write(ColorKey& k, JsonIn j, LoadContext&, const std::string&);
   static void Copy(const ColorKey& s, ColorKey& d, const CloneMap&) { d = s; }
 };
 
@@ -64,19 +53,8 @@ std::shared_ptr<const AnimatorDescription> FindAnimator(const std::string& name,
 template <>
 struct FieldTraits<MeshRef> {
   static const char* Name() { return "mesh name"; }
-  static nlohmann::json Read(const MeshRef& m) { return m ? nlohmann::json(m->name) : nlohmann::json(nullptr); }
-  static std::string Write(MeshRef& m, const nlohmann::json& j, LoadContext&, const std::string&) {
-    if (j.is_null()) {
-      m.reset();
-      return "";
-    }
-    if (!j.is_string()) return "expected a mesh: a primitive name (box, sphere, cylinder, capsule, cone, plane) or a .mesh.json file";
-    std::string error;
-    MeshRef found = FindMesh(j.get<std::string>(), &error);
-    if (!found) return error;
-    m = std::move(found);
-    return "";
-  }
+  static void Read(const MeshRef& m, JsonOut out);
+  static std::string Write(MeshRef& m, JsonIn j, LoadContext&, const std::string&);
   static void Copy(const MeshRef& s, MeshRef& d, const CloneMap&) { d = s; }
 };
 

@@ -7,7 +7,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FieldTraits.h"
+#include "platform/engine/FieldJson.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
@@ -17,7 +17,7 @@ namespace rr {
 namespace {
 using nlohmann::json;
 
-json Vec3(const glm::vec3& v) { return VecTraits<3>::Read(v); }
+json Vec3(const glm::vec3& v) { return FieldToJson(v); }
 
 // Fields hold floats; written as doubles they print as 0.10000000149011612. A value that is a
 // float exactly is written with the float's shortest digits instead, which read back as the same

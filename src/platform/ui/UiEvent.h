@@ -69,8 +69,8 @@ template <typename... Args>
 struct FieldTraits<UiEvent<Args...>> {
   using List = std::vector<UiListener>;
   static const char* Name() { return "array of listeners"; }
-  static nlohmann::json Read(const UiEvent<Args...>& e) { return FieldTraits<List>::Read(e.bindings); }
-  static std::string Write(UiEvent<Args...>& e, const nlohmann::json& j, LoadContext& ctx, const std::string& pointer) {
+  static void Read(const UiEvent<Args...>& e, JsonOut out) { ReadField(e.bindings, out); }
+  static std::string Write(UiEvent<Args...>& e, JsonIn j, LoadContext& ctx, const std::string& pointer) {
     return FieldTraits<List>::Write(e.bindings, j, ctx, pointer);
   }
   static void Copy(const UiEvent<Args...>& s, UiEvent<Args...>& d, const CloneMap& map) {

@@ -1,5 +1,7 @@
 #include "platform/ui/UiListener.h"
 
+#include "platform/engine/FieldJson.h"
+
 #include "platform/engine/Log.h"
 
 #include <unordered_map>
@@ -124,8 +126,9 @@ void InvokeUiListener(const UiListener& l, const std::any& eventValue) {
              "; author an \"argument\" of that type, or bind it to an event that passes one");
 }
 
-nlohmann::json FieldTraits<UiListener>::Read(const UiListener& l) {
-  nlohmann::json j = {{"target", FieldTraits<Handle<Node>>::Read(l.target)}, {"operation", l.operation}};
+void FieldTraits<UiListener>::Read(const UiListener& l, JsonOut out) {
+  nlohmann::json& j = out.Json();
+  j = {{"target", FieldToJson(l.target)}, {"operation", l.operation}};
   if (!l.component.empty()) j["component"] = l.component;
   const UiArgument& a = l.argument;
   switch (a.kind) {
@@ -134,16 +137,16 @@ nlohmann::json FieldTraits<UiListener>::Read(const UiListener& l) {
     case UiArgument::Kind::Real: j["argument"] = a.realValue; break;
     case UiArgument::Kind::String: j["argument"] = a.text; break;
     case UiArgument::Kind::Bool: j["argument"] = a.boolValue; break;
-    case UiArgument::Kind::Node: j["argument"] = {{"node", FieldTraits<Handle<Node>>::Read(a.node)}}; break;
+    case UiArgument::Kind::Node: j["argument"] = {{"node", FieldToJson(a.node)}}; break;
     case UiArgument::Kind::Component:
-      j["argument"] = {{"node", FieldTraits<Handle<Node>>::Read(a.node)}, {"component", a.componentType}};
+      j["argument"] = {{"node", FieldToJson(a.node)}, {"component", a.componentType}};
       break;
   }
-  return j;
 }
 
-std::string FieldTraits<UiListener>::Write(UiListener& l, const nlohmann::json& j, LoadContext& ctx,
+std::string FieldTraits<UiListener>::Write(UiListener& l, JsonIn in, LoadContext& ctx,
                                            const std::string& pointer) {
+  const nlohmann::json& j = in.Json();
   if (!j.is_object()) return "expected a listener {\"target\", \"operation\", \"component\", \"argument\"}";
   for (auto& [key, value] : j.items())
     if (key != "target" && key != "component" && key != "operation" && key != "argument")

@@ -57,8 +57,8 @@ void RegisterUiArgumentType() {
 template <>
 struct FieldTraits<UiListener> {
   static const char* Name() { return "listener"; }
-  static nlohmann::json Read(const UiListener& l);
-  static std::string Write(UiListener& l, const nlohmann::json& j, LoadContext& ctx, const std::string& pointer);
+  static void Read(const UiListener& l, JsonOut out);
+  static std::string Write(UiListener& l, JsonIn j, LoadContext& ctx, const std::string& pointer);
   static void Copy(const UiListener& s, UiListener& d, const CloneMap& map);
 };
 

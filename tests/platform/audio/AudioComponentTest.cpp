@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioFrameSystem.h"
 #include "platform/audio/AudioListener.h"

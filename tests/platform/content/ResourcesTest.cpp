@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "../engine/EngineTestTypes.h"
 #include "platform/engine/Log.h"
@@ -186,9 +187,9 @@ TEST_F(Content, TemplatesIncludingEachOtherNameTheChain) {
 TEST_F(Content, DefaultsAreTheFieldTable) {
   const TypeInfo& t = SampleAsset::StaticType();
   ASSERT_EQ(t.fields.size(), 3u);
-  EXPECT_EQ(t.fields[0].defaultValue, 3);
-  EXPECT_EQ(t.fields[1].defaultValue, "none");
-  EXPECT_TRUE(t.fields[2].defaultValue.is_null());
+  EXPECT_EQ(t.fields[0].DefaultValue(), 3);
+  EXPECT_EQ(t.fields[1].DefaultValue(), "none");
+  EXPECT_TRUE(t.fields[2].DefaultValue().is_null());
 }
 
 }  // namespace

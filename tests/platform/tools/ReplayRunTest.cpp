@@ -2,6 +2,8 @@
 // recorded, and the recording replayed reaches the same dump.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>

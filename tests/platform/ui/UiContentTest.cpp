@@ -1,4 +1,6 @@
 // Widgets authored in content: fields, and listeners bound to operations by name.
+#include <nlohmann/json.hpp>
+
 #include "UiTestFixture.h"
 
 #include "platform/engine/Log.h"
