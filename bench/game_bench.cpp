@@ -22,7 +22,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneSystem.h"
-#include "vehicle/Autopilot.h"
+#include "demo/Autopilot.h"
 
 namespace rr {
 namespace {

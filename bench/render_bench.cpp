@@ -3,7 +3,7 @@
 // rasteriser. The counts are the goal (one call per mesh and material pair, whatever the crowd
 // size); the time depends on the machine.
 #include "platform/app/Window.h"
-#include "platform/render/DemoScene.h"
+#include "demo/DemoScene.h"
 #include "platform/render/RenderBatches.h"
 #include "platform/render/Renderer.h"
 

@@ -1,8 +1,8 @@
 // Rotten Road: the game's entry point. The platform runs the application; the game's own
 // components register themselves, and the hooks below add what the game brings to a run.
-#include "core/AutoStart.h"
+#include "demo/AutoStart.h"
 #include "platform/app/App.h"
-#include "vehicle/Autopilot.h"
+#include "demo/Autopilot.h"
 
 int main(int argc, char** argv) {
   rr::AppHooks hooks;

@@ -1,4 +1,4 @@
-#include "core/AutoStart.h"
+#include "demo/AutoStart.h"
 
 #include "core/TQ_GamePlayManager.h"
 

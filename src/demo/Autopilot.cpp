@@ -1,7 +1,7 @@
-#include "vehicle/Autopilot.h"
+#include "demo/Autopilot.h"
 
 #include "combat/TQ_Enemy.h"
-#include "core/AutoStart.h"
+#include "demo/AutoStart.h"
 #include "core/TQ_GamePlayManager.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/PhysicsSystem.h"

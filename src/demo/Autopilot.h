@@ -5,7 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Handle.h"
 #include "platform/input/DrivingControls.h"
-#include "vehicle/AutopilotBrain.h"
+#include "demo/AutopilotBrain.h"
 
 namespace rr {
 

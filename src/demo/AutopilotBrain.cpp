@@ -1,4 +1,4 @@
-#include "vehicle/AutopilotBrain.h"
+#include "demo/AutopilotBrain.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "level/DemoSpawner.h"
+#include "demo/DemoSpawner.h"
 
 #include <cmath>
 

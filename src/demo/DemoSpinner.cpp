@@ -1,4 +1,4 @@
-#include "level/DemoSpinner.h"
+#include "demo/DemoSpinner.h"
 
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"

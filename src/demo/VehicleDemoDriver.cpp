@@ -1,4 +1,4 @@
-#include "platform/vehicles/VehicleDemoDriver.h"
+#include "demo/VehicleDemoDriver.h"
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"

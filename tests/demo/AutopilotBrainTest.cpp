@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "vehicle/AutopilotBrain.h"
+#include "demo/AutopilotBrain.h"
 
 namespace rr {
 namespace {

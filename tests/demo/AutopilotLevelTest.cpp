@@ -12,7 +12,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneSystem.h"
-#include "vehicle/Autopilot.h"
+#include "demo/Autopilot.h"
 
 namespace rr::test {
 namespace {

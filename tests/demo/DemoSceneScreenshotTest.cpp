@@ -1,6 +1,6 @@
-#include "GlTestContext.h"
+#include "platform/render/GlTestContext.h"
 
-#include "platform/render/DemoScene.h"
+#include "demo/DemoScene.h"
 
 namespace rr {
 namespace {

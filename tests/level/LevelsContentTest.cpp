@@ -9,7 +9,7 @@
 
 #include "combat/TQ_Enemy.h"
 #include "combat/TQ_WaveManager.h"
-#include "core/AutoStart.h"
+#include "demo/AutoStart.h"
 #include "core/TQ_GamePlayManager.h"
 #include "core/TQ_PlayerVehicles.h"
 #include "core/TQ_Waves.h"

@@ -1,7 +1,7 @@
 #include "GlTestContext.h"
 
 #include "platform/engine/Log.h"
-#include "platform/render/DemoScene.h"
+#include "demo/DemoScene.h"
 #include "platform/render/QualitySettings.h"
 
 #include <cstdlib>
