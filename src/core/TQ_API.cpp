@@ -34,7 +34,20 @@ int TQ_API::GetNextWave() {
   return next >= count ? count - 1 : next;
 }
 
-int TQ_API::GetLatestWave() { return std::min(GetNextWave(), Prefs::GetInt(kSelectedWaveKey, 0)); }
+int TQ_API::GetLatestWave() {
+  int latest = std::min(GetNextWave(), Prefs::GetInt(kSelectedWaveKey, 0));
+  if (latest >= 0 || WaveCount() == 0) return latest;
+  // A stored index below 0 (edited or damaged preferences) names no wave and would leave every level
+  // empty; the stored value stays, and clearing wave 1 moves the frontier on from there.
+  static int reportedFor = 0;
+  if (reportedFor != latest) {
+    reportedFor = latest;
+    Log::Error("Stored wave index " + std::to_string(latest) + " (\"" + kNextWaveKey + "\" " +
+               std::to_string(Prefs::GetInt(kNextWaveKey, 0)) + ", \"" + kSelectedWaveKey + "\" " +
+               std::to_string(Prefs::GetInt(kSelectedWaveKey, 0)) + ") is below 0; playing wave 1");
+  }
+  return 0;
+}
 
 void TQ_API::SetWave(int wave) { Prefs::SetInt(kSelectedWaveKey, std::min(GetNextWave(), wave)); }
 

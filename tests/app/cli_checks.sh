@@ -47,6 +47,13 @@ check "prefs get" 0 "$bin" prefs get Currency --data-dir "$tmp/data"
 SDL_VIDEODRIVER=offscreen MESA_GLES_VERSION_OVERRIDE=3.0 \
   check "screenshot" 0 "$bin" --screenshot "$tmp/shot.png" --at 3 --data-dir "$tmp/data" --scene RenderDemo
 [ -s "$tmp/shot.png" ] || { echo "FAIL screenshot not written"; fail=1; }
+# A named display that is not there: one line and a failure, not an invisible game.
+check "display not there" 1 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:77 "$bin" --frames 3 --data-dir "$tmp/data" --scene Demo
+[ "$(wc -l <"$tmp/err")" = 1 ] && grep -q 'No display could be opened (DISPLAY is ":77"' "$tmp/err" ||
+  { echo "FAIL missing display not one clear line"; cat "$tmp/err"; fail=1; }
+# Without a sound card the sound libraries print nothing of their own.
+check "window run" 0 env SDL_VIDEODRIVER=offscreen MESA_GLES_VERSION_OVERRIDE=3.0 "$bin" --frames 3 --data-dir "$tmp/data" --scene Demo
+grep -E "^(ALSA lib|AL lib)" "$tmp/err" && { echo "FAIL sound library noise"; fail=1; }
 check "screenshot needs the window" 2 "$bin" --headless --screenshot "$tmp/x.png" --at 3
 if [ $fail = 0 ]; then echo "cli checks passed"; fi
 exit $fail

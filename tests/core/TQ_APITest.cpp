@@ -2,6 +2,7 @@
 
 #include "GameContentFixture.h"
 #include "core/TQ_API.h"
+#include "platform/engine/Log.h"
 #include "platform/prefs/Prefs.h"
 
 namespace rr::test {
@@ -82,7 +83,7 @@ TEST_F(Progress, ReadsClampAgainstAShorterWaveListWithoutRewriting) {
       {5, 1, 3, 1, 1},  // selection beyond the frontier reads as the frontier
       {5, 4, 2, 4, 2},
       {2, 4, 3, 1, 1},  // list replaced by a shorter one
-      {3, -2, 0, -2, -2},  // no lower clamp
+      {3, -2, 0, -2, 0},  // no lower clamp on the frontier; the wave played is still the first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.waves << " waves, stored " << c.storedNext << "/" << c.storedSelected);
@@ -112,6 +113,29 @@ TEST_F(Progress, SetWaveCannotSelectBeyondTheFrontier) {
     TQ_API::SetWave(c.wave);
     EXPECT_EQ(Prefs::GetInt("SelectedWaveIndex"), c.stored);
   }
+}
+
+// A frontier below 0 would leave every level without zombies; the game plays wave 1 and says so once.
+TEST_F(Progress, ANegativeStoredWavePlaysTheFirstWaveAndKeepsTheStoredValue) {
+  WriteWaves(3);
+  Prefs::SetInt("NextWaveIndex", -3);
+  Log::StartCapture();
+  EXPECT_EQ(TQ_API::GetNextWave(), -3);  // no lower clamp on the frontier itself
+  EXPECT_EQ(TQ_API::GetLatestWave(), 0);
+  EXPECT_EQ(TQ_API::GetLatestWave(), 0);
+  int lines = 0;
+  for (const LogLine& l : Log::Captured())
+    if (l.level == LogLevel::Error) {
+      ++lines;
+      EXPECT_EQ(l.text, "Stored wave index -3 (\"NextWaveIndex\" -3, \"SelectedWaveIndex\" 0) is below 0; playing wave 1");
+    }
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(Stored("NextWaveIndex"), -3);
+  // Clearing that wave opens the next, as from a fresh start.
+  TQ_API::ClearedWave(TQ_API::GetLatestWave());
+  EXPECT_EQ(Stored("NextWaveIndex"), 1);
+  EXPECT_EQ(TQ_API::GetLatestWave(), 1);
+  Log::StopCapture();
 }
 
 TEST_F(Progress, AnEmptyWaveListReadsMinusOne) {

@@ -1,7 +1,10 @@
 #include "platform/app/AppOptions.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+
+#include "platform/engine/Engine.h"
 
 namespace rr {
 namespace {
@@ -36,8 +39,8 @@ const char* AppUsage() {
          "options:\n"
          "  --headless            run without window or sound, at a fixed frame time\n"
          "  --frames N            run N frames, then quit\n"
-         "  --dt SECONDS          fixed frame time (headless default 0.016667; in the window, for\n"
-         "                        repeatable screenshots)\n"
+         "  --dt SECONDS          fixed frame time up to 0.333 (headless default 0.016667; in the\n"
+         "                        window, for repeatable screenshots)\n"
          "  --seed N              seed of the shared random generator\n"
          "  --data-dir DIR        player's data directory (preferences, key bindings)\n"
          "  --content DIR         content directory\n"
@@ -94,8 +97,13 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       }
     } else if (a == "--dt") {
       if (!need(i, a, v)) return std::nullopt;
-      if (!ParseFloat(v, o.dt) || !(o.dt > 0.0f) || o.dt > 1.0f) {
-        error = "--dt takes seconds between 0 and 1, not '" + v + "'";
+      // The engine cuts every frame to its longest frame time; a longer --dt would silently run slower.
+      const float cap = Engine::Clock().maximumDelta;
+      if (!ParseFloat(v, o.dt) || !(o.dt > 0.0f) || o.dt > cap) {
+        char longest[16];
+        std::snprintf(longest, sizeof longest, "%.3f", cap);
+        error = "--dt takes seconds above 0 and at most " + std::string(longest) +
+                " (the longest frame the engine runs), not '" + v + "'";
         return std::nullopt;
       }
       o.fixedDt = true;

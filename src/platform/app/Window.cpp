@@ -12,10 +12,20 @@ namespace {
 
 // SDL quietly falls back to its offscreen driver when no display exists, which would open an
 // invisible game; a player who runs it on a machine without a screen wants to be told instead.
+bool VideoDriverAsked() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver != nullptr && driver[0] != '\0';
+}
+
+// "DISPLAY is ":1"; " when one is named, for the error line.
+std::string NamedDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  return x11 != nullptr && x11[0] != '\0' ? "DISPLAY is \"" + std::string(x11) + "\"; " : std::string();
+}
+
 bool DisplayMissing() {
 #if defined(__linux__) && !defined(__ANDROID__)
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr && driver[0] != '\0') return false;
+  if (VideoDriverAsked()) return false;
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 == nullptr || x11[0] == '\0') && (wayland == nullptr || wayland[0] == '\0');
@@ -39,11 +49,26 @@ bool Window::Create(const WindowOptions& options) {
     return false;
   }
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // With only an X display named, X is the one driver to try; probing Wayland too prints its
+    // own error line when there is no Wayland session.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!VideoDriverAsked() && (wayland == nullptr || wayland[0] == '\0'))
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      Fail(std::string("Cannot start the video system (") + SDL_GetError() + ")");
+      Fail(VideoDriverAsked() ? std::string("Cannot start the video system (") + SDL_GetError() + ")"
+                              : "No display could be opened (" + NamedDisplay() + SDL_GetError() + ")");
       return false;
     }
     ownsVideo_ = true;
+  }
+  // With DISPLAY naming a display that is not there, SDL starts its offscreen driver and succeeds.
+  if (const char* used = SDL_GetCurrentVideoDriver(); !VideoDriverAsked() && used != nullptr &&
+                                                      (std::string(used) == "offscreen" || std::string(used) == "dummy")) {
+    Fail("No display could be opened (" + NamedDisplay() + "SDL fell back to its " + used + " driver)");
+    Destroy();
+    return false;
   }
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -3,12 +3,37 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
+#include <cstdlib>
+
 #include <algorithm>
 #include <map>
 #include <vector>
 
 namespace rr {
 namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__)
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound card ALSA and OpenAL each print lines of their own before the game's one "no
+// audio device" line. OpenAL's log level comes from its environment (a user's own setting wins);
+// ALSA takes an error handler, set through the library OpenAL loads anyway, so the game needs no
+// link to it.
+void QuietAudioLibraries() {
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+#if defined(__linux__) && !defined(__ANDROID__)
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);  // kept open: the handler lives in it
+  if (alsa == nullptr) return;
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) setHandler(&IgnoreAlsaError);
+#endif
+}
 
 // Our world is left-handed (+z forward, +x right); OpenAL's is right-handed. Flipping z keeps
 // sounds on the side the player sees them.
@@ -180,6 +205,7 @@ class OpenAlBackend final : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenOpenAlBackend(std::string* why) {
+  QuietAudioLibraries();
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
     if (why) *why = "no audio device found";
