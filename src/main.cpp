@@ -3,12 +3,14 @@
 #include "demo/AutoStart.h"
 #include "platform/app/App.h"
 #include "demo/Autopilot.h"
+#include "settings/StoredOptions.h"
 
 int main(int argc, char** argv) {
   rr::AppHooks hooks;
   hooks.engineReady = [](rr::Engine& engine, const rr::AppOptions& options) {
     if (options.autostart || options.autopilot) rr::AutoStart::Install(engine);
     if (options.autopilot) rr::Autopilot::Install(engine);
+    rr::StoredOptions::RestoreAll(!options.windowSizeGiven);
   };
   return rr::RunApp(argc, argv, hooks);
 }

@@ -24,14 +24,16 @@ float Signed(float row, float t) { return 2.0f * PerlinNoise(row, t) - 1.0f; }
 bool NearlyZero(const glm::vec3& v) { return glm::dot(v, v) < 9.9999994e-11f; }
 }  // namespace
 
+void StressReceiver::SetStrengthScale(float scale) { strengthScale = std::clamp(scale, 0.0f, 1.0f); }
+
 void StressReceiver::InduceStress(float stress) { _trauma = std::clamp(_trauma + stress, 0.0f, 1.0f); }
 
 float StressReceiver::Shake() const { return std::pow(_trauma, TraumaExponent); }
 
 void StressReceiver::EveryFrame() {
   Node& node = GetNode();
-  const float shake = Shake();
-  if (shake > 0.0f) {
+  const float shake = Shake() * strengthScale;
+  if (Shake() > 0.0f) {
     const float t = static_cast<float>(Time::Now() * 25.0);
     const glm::vec3 p = MaximumTranslationShake * glm::vec3(Signed(0, t), Signed(1, t), Signed(2, t)) * shake;
     const glm::vec3 r = MaximumAngularShake * glm::vec3(Signed(3, t), Signed(4, t), Signed(5, t)) * shake;

@@ -28,9 +28,15 @@ class StressReceiver : public Component {
   glm::vec3 LastPositionOffset() const { return _lastPosition; }
   glm::vec3 LastRotationOffset() const { return _lastRotation; }
 
+  /// The player's camera shake setting for every receiver: 0 off, 0.5 half, 1 full.
+  static float StrengthScale() { return strengthScale; }
+  /// Sets the camera shake setting, clamped to 0..1.
+  static void SetStrengthScale(float scale);
+
   void EveryFrame() override;
 
  private:
+  static inline float strengthScale = 1.0f;
   float _trauma = 0.0f;
   glm::vec3 _lastPosition{0.0f};
   glm::vec3 _lastRotation{0.0f};

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "platform/app/FramePump.h"
+#include "platform/app/Screen.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSystem.h"
@@ -125,6 +126,9 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
       Prefs::Close();
       return 1;  // the window wrote its one line (no display: it suggests --headless)
     }
+    Screen::Attach(&window);
+  } else {
+    Screen::SetHeadless({o.windowWidth, o.windowHeight}, {});
   }
   AudioSystem::Init(o.headless);
 
@@ -153,6 +157,11 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
         last = now;
         engine.RunFrame(frame == 0 || o.fixedDt ? o.dt : real);
         window.Present();
+        // The frame cap paces play; fixed-time runs (screenshots, tests) go as fast as they can.
+        if (Screen::FrameCap() > 0 && !o.fixedDt) {
+          double left = 1.0 / Screen::FrameCap() - static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+          if (left > 0.0005) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
       }
     }
     if (status == 0 && hooks.beforeExit) hooks.beforeExit(engine);
@@ -160,6 +169,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     if (o.dumpPrefs) std::cout << DumpPrefsJson() << "\n";
   }
   AudioSystem::Shutdown();
+  Screen::Attach(nullptr);
   window.Destroy();
   Prefs::Close();
   Log::SetFile("");

@@ -146,6 +146,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       }
       o.windowWidth = static_cast<int>(w);
       o.windowHeight = static_cast<int>(h);
+      o.windowSizeGiven = true;
     } else if (a == "--touch") {
       o.touch = true;
     } else if (a == "--play") {

@@ -23,6 +23,7 @@ struct AppOptions {
   std::string logFile;              ///< every log line to this file
   int windowWidth = 1280;           ///< window size
   int windowHeight = 720;           ///< window size
+  bool windowSizeGiven = false;     ///< --window given: it wins over the stored resolution
   bool touch = false;               ///< show the on-screen touch controls
   std::string playScript;           ///< play script to run
   std::string recordFile;           ///< where to record input as a play script

@@ -168,7 +168,15 @@ bool Window::IsFullscreen() const {
 
 void Window::SetVSyncCount(int count) {
   vSyncCount_ = std::max(0, count);
-  if (window_ != nullptr) SDL_GL_SetSwapInterval(vSyncCount_ > 0 ? 1 : 0);
+  if (window_ == nullptr) return;
+  if (SDL_GL_SetSwapInterval(vSyncCount_ > 0 ? 1 : 0) != 0) {
+    // Said once per run: a driver that refuses (Xvfb's GLX) refuses every time.
+    static bool noted = false;
+    if (!noted)
+      Log::Info(std::string("Vertical sync cannot be switched on this display (") + SDL_GetError() +
+                "); the driver keeps its own");
+    noted = true;
+  }
 }
 
 void Window::SetCursorLocked(bool locked) {

@@ -171,6 +171,11 @@ void QualitySettings::SetPixelLights(int count) {
   ++version_;
 }
 
+void QualitySettings::SetRenderScale(float scale) {
+  renderScale_ = std::clamp(scale, 0.5f, 1.0f);
+  ++version_;
+}
+
 RenderSettings QualitySettings::ToRenderSettings() const {
   RenderSettings s;
   s.msaaSamples = antiAliasing_;
@@ -181,6 +186,7 @@ RenderSettings QualitySettings::ToRenderSettings() const {
   s.anisotropyMin = anisotropic_ == AnisotropicMode::ForceOn ? anisoMin_ : 0;
   s.anisotropyMax = anisoMax_;
   s.maxLights = pixelLights_;
+  s.renderScale = renderScale_;
   return s;
 }
 

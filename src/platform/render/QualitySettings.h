@@ -93,6 +93,11 @@ class QualitySettings {
   /// Sets the local light count (0..16).
   void SetPixelLights(int count);
 
+  /// Share of the screen resolution the 3D scene is drawn at, upscaled to the screen (0.5..1).
+  float RenderScale() const { return renderScale_; }
+  /// Sets the render scale, clamped to 0.5..1. Not part of a quality level: a phone setting.
+  void SetRenderScale(float scale);
+
   /// The renderer's view of the state.
   RenderSettings ToRenderSettings() const;
   /// Counts changes, so readers can apply only what changed.
@@ -111,6 +116,7 @@ class QualitySettings {
   int anisoMax_ = 16;
   float shadowDistance_ = 60.0f;
   int pixelLights_ = 8;
+  float renderScale_ = 1.0f;
   std::uint64_t version_ = 0;
 };
 

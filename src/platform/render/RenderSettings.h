@@ -31,6 +31,7 @@ struct RenderSettings {
   int anisotropyMin = 0;                                  ///< forced lowest anisotropy; 0 leaves filtering off
   int anisotropyMax = 16;                                 ///< highest anisotropy when forced on
   int maxLights = 8;                                      ///< local lights shaded per frame (nearest kept)
+  float renderScale = 1.0f;                               ///< the 3D scene is drawn at this share of the screen (0.5..1), then upscaled
   bool operator==(const RenderSettings&) const = default;
 };
 

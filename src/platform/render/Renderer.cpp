@@ -131,11 +131,13 @@ struct Renderer::Impl {
   std::array<GLuint, 4> patterns{};  // one texture per SurfacePattern
   GLuint shadowTexture = 0;
   GLuint shadowFbo = 0;
-  Target scene, resolved;
+  Target scene, resolved, resolvedScaled;  // resolvedScaled: the samples resolved before upscaling
   std::vector<float> instanceData;
   std::vector<float> particleData;
   std::vector<float> cubeData;
   int maxTextureSize = 0;
+  // The asked value each fallback information line was written for, so it is written once.
+  int notedSamples = 0, notedAnisotropy = 0, notedShadowSize = 0;
 
   glm::mat4 viewProj{1.0f};
   glm::mat4 sunViewProj{1.0f};
@@ -227,6 +229,7 @@ void Renderer::Impl::Shutdown() {
   MakeShadowMap(0);
   FreeTarget(scene);
   FreeTarget(resolved);
+  FreeTarget(resolvedScaled);
   ready = false;
 }
 
@@ -236,6 +239,16 @@ void Renderer::Impl::MakePatternTextures() {
                     ? std::clamp(static_cast<float>(settings.anisotropyMin), 1.0f,
                                  std::min(static_cast<float>(std::max(1, settings.anisotropyMax)), state.maxAnisotropy))
                     : 1.0f;
+  if (settings.anisotropyMin >= 1 && settings.anisotropyMin != notedAnisotropy &&
+      static_cast<float>(settings.anisotropyMin) > state.maxAnisotropy) {
+    Log::Info(state.maxAnisotropy > 1.0f
+                  ? "Anisotropic filtering " + std::to_string(settings.anisotropyMin) + "x is beyond this device (at most " +
+                        std::to_string(static_cast<int>(state.maxAnisotropy)) + "x); using " +
+                        std::to_string(static_cast<int>(aniso)) + "x"
+                  : std::string("Anisotropic filtering is not offered by this device (no GL_EXT_texture_filter_anisotropic); "
+                                "textures are filtered without it"));
+    notedAnisotropy = settings.anisotropyMin;
+  }
   if (size == state.patternTextureSize && aniso == state.anisotropy) return;
   if (size != state.patternTextureSize) {
     glDeleteTextures(static_cast<GLsizei>(patterns.size()), patterns.data());
@@ -298,18 +311,34 @@ void Renderer::Impl::ApplyCostlySettings(glm::ivec2 size) {
   int samples = 0;
   if (wanted >= 2) samples = std::min(wanted, std::max(0, state.maxSamples));
   if (samples == 1) samples = 0;
-  if (scene.size != size || scene.samples != samples || scene.fbo == 0) {
-    if (!MakeTarget(scene, size, samples, true) && samples > 0) {
+  float scale = std::clamp(settings.renderScale, 0.5f, 1.0f);
+  glm::ivec2 sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(size) * scale)));
+  if (scene.size != sceneSize || scene.samples != samples || scene.fbo == 0 ||
+      ((samples > 0 || sceneSize != size) && resolved.size != size)) {
+    if (!MakeTarget(scene, sceneSize, samples, true) && samples > 0) {
       samples = 0;
-      MakeTarget(scene, size, 0, true);
+      MakeTarget(scene, sceneSize, 0, true);
     }
-    if (samples > 0) MakeTarget(resolved, size, 0, false);
+    if (samples > 0 || sceneSize != size) MakeTarget(resolved, size, 0, false);
     else FreeTarget(resolved);
+    if (samples > 0 && sceneSize != size) MakeTarget(resolvedScaled, sceneSize, 0, false);
+    else FreeTarget(resolvedScaled);
+  }
+  if (wanted >= 2 && samples != wanted && wanted != notedSamples) {
+    Log::Info("Anti-aliasing " + std::to_string(wanted) + "x Multi Sampling is beyond this device (at most " +
+              std::to_string(std::max(0, state.maxSamples)) + "x); drawing with " +
+              (samples > 0 ? std::to_string(samples) + "x" : std::string("none")));
+    notedSamples = wanted;
   }
   state.samples = samples;
-  int shadowSize = settings.shadowQuality == ShadowQuality::Disable
-                       ? 0
-                       : std::min(ShadowMapSize(settings.shadowResolution), maxTextureSize);
+  state.sceneSize = sceneSize;
+  int shadowWanted = ShadowMapSize(settings.shadowResolution);
+  if (settings.shadowQuality != ShadowQuality::Disable && shadowWanted > maxTextureSize && shadowWanted != notedShadowSize) {
+    Log::Info("Shadow resolution " + std::string(ShadowResolutionName(settings.shadowResolution)) + " (" +
+              std::to_string(shadowWanted) + ") is beyond this device; using " + std::to_string(maxTextureSize));
+    notedShadowSize = shadowWanted;
+  }
+  int shadowSize = settings.shadowQuality == ShadowQuality::Disable ? 0 : std::min(shadowWanted, maxTextureSize);
   if (shadowSize != state.shadowMapSize) MakeShadowMap(shadowSize);
   state.shadowQuality = settings.shadowQuality;
   state.maxLights = std::clamp(settings.maxLights, 0, shaders::kMaxLights);
@@ -542,7 +571,7 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
 
   // Main pass.
   glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
-  glViewport(0, 0, size.x, size.y);
+  glViewport(0, 0, state.sceneSize.x, state.sceneSize.y);
   glClearColor(frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -600,14 +629,22 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
   glDisable(GL_CULL_FACE);
   DrawParticles(frame, true, batches);
 
-  // Resolve the samples, then the screen UI on top, unsampled.
-  Target& out = state.samples > 0 ? resolved : scene;
+  // Resolve the samples, upscale to the screen, then the screen UI on top at full size, unsampled.
+  const glm::ivec2 s = state.sceneSize;
+  const bool scaled = s != size;
+  Target& out = state.samples > 0 || scaled ? resolved : scene;
   if (state.samples > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled ? resolvedScaled.fbo : resolved.fbo);
+    glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, state.samples > 0 ? resolvedScaled.fbo : scene.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.fbo);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+  glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   std::vector<const DrawList2D*> screen;
   for (const DrawList2D& list : frame.canvases)
@@ -650,7 +687,7 @@ glm::mat4 Renderer::ViewProjection(const CameraView& camera, float aspect) {
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>* rgb, glm::ivec2* size) const {
   const Impl& d = *impl_;
-  const Target& out = d.state.samples > 0 ? d.resolved : d.scene;
+  const Target& out = d.resolved.fbo != 0 ? d.resolved : d.scene;
   if (!d.ready || out.fbo == 0) return false;
   glm::ivec2 s = out.size;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(s.x) * s.y * 4);

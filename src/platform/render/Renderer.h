@@ -34,6 +34,7 @@ struct RendererState {
   float anisotropy = 1.0f;      ///< filtering of the procedural textures (1 = off)
   float maxAnisotropy = 1.0f;   ///< the device's highest (1 without the extension)
   int maxLights = 0;            ///< local lights shaded at most
+  glm::ivec2 sceneSize{0};      ///< the 3D scene's drawing size (the render scale of the screen)
 };
 
 /// Draws frames. One per GL context; create and use it on the thread that owns the context.
