@@ -14,6 +14,7 @@ void FramePump::BeginFrame() { Input::Main().BeginFrame(); }
 void FramePump::PollInput() {
   Input& input = Input::Main();
   if (window && window->IsOpen()) {
+    if (window->CursorLocked() != input.CursorLocked()) window->SetCursorLocked(input.CursorLocked());
     input.SetScreenSize(window->Size());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

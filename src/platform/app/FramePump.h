@@ -1,7 +1,7 @@
 #pragma once
 // Feeds the frame's input: clears last frame's edges at the start of the frame (so that systems
 // added later may inject input in their BeginFrame), pumps the window's events into Input, and
-// advances the smoothed named axes. A window close asks the engine to quit.
+// advances the smoothed named axes. The window's cursor lock follows Input's. A window close asks the engine to quit.
 #include "platform/engine/Engine.h"
 
 struct SDL_Window;

@@ -80,9 +80,43 @@ bool Input::LoadConfig(const std::string& path) {
 }
 
 void Input::SetConfig(InputConfig config) {
-  config_ = std::move(config);
+  authored_ = std::move(config);
+  ApplyPlayerKeys();
   axes_.clear();
   reportedUnknown_.clear();
+}
+
+bool Input::SetPlayerKeys(std::string_view name, std::vector<int> positive, std::vector<int> negative) {
+  if (!HasInput(name)) return false;
+  playerKeys_[std::string(name)] = PlayerKeys{std::move(positive), std::move(negative)};
+  ApplyPlayerKeys();
+  return true;
+}
+
+void Input::ClearPlayerKeys() {
+  playerKeys_.clear();
+  ApplyPlayerKeys();
+}
+
+void Input::ApplyPlayerKeys() {
+  config_ = authored_;
+  // The player's keys come first: a play script's `press NAME` presses an input's first key.
+  auto replaceKeyboard = [](std::vector<int>& keys, const std::vector<int>& player) {
+    std::vector<int> merged;
+    for (int code : player)
+      if (code > 0 && code <= kMaxKeyCode && std::find(merged.begin(), merged.end(), code) == merged.end())
+        merged.push_back(code);
+    for (int code : keys)
+      if (code >= ToInt(KeyCode::Mouse0) && std::find(merged.begin(), merged.end(), code) == merged.end())
+        merged.push_back(code);
+    keys = std::move(merged);
+  };
+  for (NamedInputConfig& input : config_.inputs) {
+    auto keys = playerKeys_.find(input.name);
+    if (keys == playerKeys_.end()) continue;
+    replaceKeyboard(input.positive, keys->second.positive);
+    replaceKeyboard(input.negative, keys->second.negative);
+  }
 }
 
 bool Input::GetKey(int code) const { return code > 0 && code <= kMaxKeyCode && held_[code]; }

@@ -63,6 +63,12 @@ class Input {
   void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
   /// Window size in pixels.
   glm::ivec2 ScreenSize() const { return screenSize_; }
+  /// Gives a named input the player's own keys (the key bindings): its authored keyboard keys
+  /// (codes below Mouse0) give way to these codes; its mouse and joystick buttons and its axes
+  /// stay. Kept when the configuration is replaced. False, changing nothing, if no input has the name.
+  bool SetPlayerKeys(std::string_view name, std::vector<int> positive, std::vector<int> negative);
+  /// Gives every named input back its authored keys.
+  void ClearPlayerKeys();
 
   // --- keys, mouse buttons and joystick buttons by code -----------------------------------------
   /// True while the key is held.
@@ -101,6 +107,11 @@ class Input {
   glm::vec2 MouseDelta() const { return mouseDelta_; }
   /// Wheel steps this frame (up positive).
   float MouseWheel() const { return mouseWheel_; }
+  /// Locks the mouse to the window with relative movement (free-look controls) or frees it; the
+  /// window follows at its next event poll.
+  void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
+  /// True while the mouse is asked to be locked.
+  bool CursorLocked() const { return cursorLocked_; }
   /// True once a real mouse (not a touch) has moved or pressed.
   bool MousePresent() const { return mousePresent_; }
   /// This frame's touches.
@@ -141,7 +152,15 @@ class Input {
   float KeyTarget(const NamedInputConfig& input) const;
   int JoystickSlot(int instanceId);
 
+  struct PlayerKeys {
+    std::vector<int> positive, negative;
+  };
+  void ApplyPlayerKeys();
+
+  InputConfig authored_;  // as loaded; config_ is it with the player's keys applied
   InputConfig config_;
+  std::map<std::string, PlayerKeys, std::less<>> playerKeys_;
+  bool cursorLocked_ = false;
   std::bitset<kMaxKeyCode + 1> held_, down_, up_;
   glm::vec2 mousePosition_{0.0f}, mouseDelta_{0.0f};
   float mouseWheel_ = 0.0f;

@@ -207,6 +207,26 @@ TEST_F(InputTest, ShippedConfigHasTheGamesNames) {
     EXPECT_TRUE(input.HasInput(name)) << name;
 }
 
+TEST_F(InputTest, PlayerKeysReplaceTheKeyboardKeysAndKeepControllerButtons) {
+  DrivingControls controls;
+  ASSERT_TRUE(input.SetPlayerKeys("Vertical", {ToInt(KeyCode::I)}, {ToInt(KeyCode::K)}));
+  ASSERT_TRUE(input.SetPlayerKeys("Handbrake", {ToInt(KeyCode::Mouse1)}, {}));
+  EXPECT_FALSE(input.SetPlayerKeys("NoSuchInput", {1}, {}));
+  Frame([&] { input.PressKey(KeyCode::W); input.PressKey(KeyCode::Space); }, 1.0f);
+  DrivingInput d = controls.Read(input);
+  EXPECT_EQ(d.throttle, 0.0f);
+  EXPECT_FALSE(d.handbrake);
+  Frame([&] { input.PressKey(KeyCode::I); input.PressKey(JoystickButtonCode(0, 2)); }, 1.0f);
+  d = controls.Read(input);
+  EXPECT_EQ(d.throttle, 1.0f);
+  EXPECT_TRUE(d.handbrake);  // the controller's button stays
+  // A reloaded configuration keeps the player's keys; clearing gives the authored ones back.
+  ASSERT_TRUE(input.LoadConfig(kShippedConfig));
+  EXPECT_EQ(input.Config().inputs[3].positive, std::vector<int>{ToInt(KeyCode::I)});
+  input.ClearPlayerKeys();
+  EXPECT_EQ(input.Config().inputs[3].positive, (std::vector<int>{ToInt(KeyCode::UpArrow), ToInt(KeyCode::W)}));
+}
+
 TEST_F(InputTest, DrivingCombinesKeysControllerAndTouch) {
   DrivingControls controls;
   Frame([&] { input.PressKey(KeyCode::W); input.PressKey(KeyCode::A); input.PressKey(KeyCode::Space); }, 1.0f);
