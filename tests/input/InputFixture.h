@@ -15,6 +15,8 @@
 #include "input/InputComponent.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Engine.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"

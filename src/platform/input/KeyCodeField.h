@@ -10,16 +10,17 @@ namespace rr {
 template <>
 struct FieldTraits<KeyCode> {
   static const char* Name() { return "key code"; }
-  static nlohmann::json Read(KeyCode v) {
-    if (KeyCodeHasName(ToInt(v))) return KeyCodeLabel(v);
-    return ToInt(v);
+  static void Read(KeyCode v, JsonOut out) {
+    if (KeyCodeHasName(ToInt(v))) out.String(KeyCodeLabel(v));
+    else out.Integer(ToInt(v));
   }
-  static std::string Write(KeyCode& v, const nlohmann::json& j, LoadContext&, const std::string&) {
+  static std::string Write(KeyCode& v, JsonIn j, LoadContext&, const std::string&) {
     std::optional<int> code;
-    if (j.is_string()) code = KeyCodeFromLabel(j.get<std::string>());
-    else if (j.is_number_integer() && j.get<long long>() >= 0 && j.get<long long>() <= kMaxKeyCode)
-      code = static_cast<int>(j.get<long long>());
-    if (!code) return "expected a key code label (W, Space, UpArrow, Mouse0, Joystick1Button2) or a number 0 to 509, got " + j.dump();
+    if (j.IsString()) code = KeyCodeFromLabel(j.String());
+    else if (j.IsInteger() && j.Integer() >= 0 && j.Integer() <= kMaxKeyCode) code = static_cast<int>(j.Integer());
+    if (!code)
+      return "expected a key code label (W, Space, UpArrow, Mouse0, Joystick1Button2) or a number 0 to 509, got " +
+             j.Dump();
     v = static_cast<KeyCode>(*code);
     return "";
   }
