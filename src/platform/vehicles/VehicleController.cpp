@@ -29,6 +29,7 @@ void VehicleController::Describe(TypeBuilder<VehicleController>& t) {
       .Field("topSpeed", &VehicleController::topSpeed)
       .Field("brakeTorque", &VehicleController::brakeTorque)
       .Field("handbrakeTorque", &VehicleController::handbrakeTorque)
+      .Field("handbrakeGrip", &VehicleController::handbrakeGrip)
       .Field("rollingResistance", &VehicleController::rollingResistance)
       .Field("maxSteerAngle", &VehicleController::maxSteerAngle)
       .Field("steerAngleAtTopSpeed", &VehicleController::steerAngleAtTopSpeed)
@@ -202,7 +203,10 @@ void VehicleController::Drive(const DrivingInput& raw, float dt) {
     WheelCollider* w = wheels_[i].Get();
     if (!w) continue;
     float braking = brake * brakeTorque / w->radius;
-    if (in.handbrake && w->handbrake) braking += handbrakeTorque / w->radius;
+    const bool handbraked = in.handbrake && w->handbrake;
+    if (handbraked) braking += handbrakeTorque / w->radius;
+    // Locked rear wheels that lose grip let the tail swing out: the handbrake turn.
+    vehicle_->getWheelInfo(i).m_frictionSlip = w->friction * (handbraked ? std::clamp(handbrakeGrip, 0.0f, 1.0f) : 1.0f);
     float force = w->drive && driven > 0 && braking == 0.0f ? wheelTorque / driven / w->radius : 0.0f;
     if (force == 0.0f && braking == 0.0f) braking = rollingResistance;
     // Bullet takes the brake as the most impulse per step, and ignores it on a wheel under drive.

@@ -45,6 +45,7 @@ class VehicleController : public Component {
   float topSpeed = 160.0f;              ///< km/h; no drive above it
   float brakeTorque = 900.0f;           ///< N·m per wheel at full brake
   float handbrakeTorque = 2500.0f;      ///< N·m on each handbrake wheel
+  float handbrakeGrip = 1.0f;           ///< share of their grip the handbrake wheels keep while it is held (below 1 they slide)
   float rollingResistance = 120.0f;     ///< N of drag at each wheel when coasting
   float maxSteerAngle = 35.0f;          ///< degrees at standstill
   float steerAngleAtTopSpeed = 8.0f;    ///< degrees at top speed (the limit falls linearly)
