@@ -27,6 +27,7 @@
 #include "platform/prefs/PrefsCommand.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/tools/AppTools.h"
+#include "platform/tools/ContentCheck.h"
 
 namespace rr {
 namespace {
@@ -39,14 +40,7 @@ int Fail(const std::string& line, int status = 2) {
 int CheckContent(const std::string& dirArg) {
   std::string dir = dirArg.empty() ? Resources::ContentDirectory() : dirArg;
   if (!std::filesystem::is_directory(dir)) return Fail("content directory '" + dir + "' does not exist", 1);
-  // Nodes name their layers; the names come from the physics layer table.
-  PhysicsLayers layers;
-  std::string layerError;
-  std::vector<ContentError> layerErrors;
-  if (!layers.LoadFile(dir + "/physics/layers.json", layerError)) layerErrors.push_back({"physics/layers.json", "", layerError});
-  for (int i = 0; i < PhysicsLayers::kCount; ++i) Layers::SetName(i, layers.NameOf(i));
-  auto errors = Resources::CheckAll(dir);
-  errors.insert(errors.begin(), layerErrors.begin(), layerErrors.end());
+  auto errors = CheckContentDirectory(dir);
   for (auto& e : errors) std::cout << e.Text() << "\n";
   if (!errors.empty()) {
     std::cout << errors.size() << " content error" << (errors.size() == 1 ? "" : "s") << " in " << dir << "\n";

@@ -99,12 +99,14 @@ bool ReadJson(const std::string& relPath, json& out, std::vector<ContentError>& 
   return true;
 }
 
-// "template 'X' does not load (its first error)", for the file that needed it.
-std::string WhyFailed(const std::string& key) {
+// "template 'X' does not load (its first error)", for the file that needed it; the reason is given
+// once per file, however often the file names X.
+std::string WhyFailed(const std::string& key, std::set<std::string>& told) {
   size_t colon = key.find(':');
   std::string text = key.substr(0, colon) + " '" + key.substr(colon + 1) + "' does not load";
   auto it = TheCache().whyFailed.find(key);
-  return it == TheCache().whyFailed.end() ? text : text + " (" + it->second + ")";
+  if (it == TheCache().whyFailed.end() || !told.insert(key).second) return text;
+  return text + " (" + it->second + ")";
 }
 
 // One file's load: fields first, references after.
@@ -116,6 +118,7 @@ class FileLoader : public LoadContext {
   std::vector<ContentError> errors;
   std::vector<std::shared_ptr<Node>> roots;  // scene roots, or the template root
   bool isTemplate = false;
+  std::set<std::string> told;  // resources whose failure this file has explained already
 
   void DeferReference(const std::string& pointer, const std::string& reference,
                       std::function<std::string(const ResolvedRef&)> assign) override {
@@ -180,7 +183,7 @@ class FileLoader : public LoadContext {
       }
       Node* source = Resources::Template(included);
       if (!source) {
-        Error(pointer + "/template", "expected the name of a template that loads; " + WhyFailed("template:" + included));
+        Error(pointer + "/template", "expected the name of a template that loads; " + WhyFailed("template:" + included, told));
         return nullptr;
       }
       node = Engine::Clone(*source);
@@ -305,7 +308,7 @@ class FileLoader : public LoadContext {
         }
         Node* root = Resources::Template(name);
         if (!root) {
-          Error(d.pointer, "dangling reference '" + d.reference + "': " + WhyFailed("template:" + name));
+          Error(d.pointer, "dangling reference '" + d.reference + "': " + WhyFailed("template:" + name, told));
           continue;
         }
         r.node = slash == std::string::npos ? root : root->Find(rest.substr(slash + 1));
@@ -321,7 +324,7 @@ class FileLoader : public LoadContext {
         }
         r.object = Resources::AnyAsset(name);
         if (!r.object) {
-          Error(d.pointer, "dangling reference '" + d.reference + "': " + WhyFailed("asset:" + name));
+          Error(d.pointer, "dangling reference '" + d.reference + "': " + WhyFailed("asset:" + name, told));
           continue;
         }
       } else {
