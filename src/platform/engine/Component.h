@@ -12,6 +12,8 @@
 namespace rr {
 
 class Node;
+class ComponentList;
+class ComponentIndex;
 struct Contact;
 struct TriggerContact;
 
@@ -69,6 +71,11 @@ class Component : public Object {
  private:
   friend class Node;
   friend class Engine;
+  friend class ComponentList;
+  friend class ComponentIndex;
+  // The dispatch test, all from the component's own flags: live implies created, enabled and on
+  // an active node.
+  bool Runs() const { return live && firstFrameDone && !destroying; }
   Node* node = nullptr;
   bool enabled = true;
   bool created = false;       // Created has run
@@ -76,6 +83,13 @@ class Component : public Object {
   bool firstFrameDone = false;
   bool destroying = false;
   bool inFrameList = false;   // the engine lists it for per-frame passes
+  std::uint8_t hooks = 0;     // the dispatched hooks its class overrides (ComponentIndex.h)
+  // Places in the engine's lists (ComponentList::kNotListed when not in one).
+  std::uint32_t typeSlot = ~std::uint32_t{0};
+  std::uint32_t firstFrameSlot = ~std::uint32_t{0};
+  std::uint32_t physicsSlot = ~std::uint32_t{0};
+  std::uint32_t everyFrameSlot = ~std::uint32_t{0};
+  ComponentList* typeList = nullptr;  // its class's bucket
   std::uint64_t creationOrder = 0;
 };
 

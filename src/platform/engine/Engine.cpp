@@ -32,9 +32,7 @@ Engine::~Engine() {
     for (auto& r : std::vector<std::shared_ptr<Node>>(s->roots)) TearDown(*r);
   for (auto& r : std::vector<std::shared_ptr<Node>>(keptScene->roots)) TearDown(*r);
   PurgeRoutines();
-  frameList.clear();
-  pendingFrameList.clear();
-  firstFrameQueue.clear();
+  index.Clear();
   scenes.clear();
   keptScene.reset();
   systems.clear();
@@ -66,9 +64,7 @@ void Engine::CloseScene(Scene& scene) {
   // The lists hold plain pointers: drop the torn-down components from them before the nodes go.
   std::vector<std::shared_ptr<Node>> roots = scene.roots;
   for (auto& r : roots) TearDown(*r);
-  MergePending();
-  std::erase_if(frameList, [](Component* c) { return !c->inFrameList; });
-  std::erase_if(firstFrameQueue, [](Component* c) { return !c->inFrameList; });
+  if (!inPass) index.Compact();
   for (auto& r : roots) r->SetSceneRecursive(nullptr);
   scene.roots.clear();
   roots.clear();
@@ -190,11 +186,15 @@ void Engine::Destroy(Node& node, float delaySeconds) {
     Log::Error("Destroy of '" + node.name + "': the node is not in a scene (a template?); templates stay loaded.");
     return;
   }
-  pendingDestroy.push_back({node.weak_from_this(), clock.ticks + SecondsToTicks(std::max(0.0f, delaySeconds))});
+  std::int64_t due = clock.ticks + SecondsToTicks(std::max(0.0f, delaySeconds));
+  pendingDestroy.push_back({node.weak_from_this(), due});
+  nextDestroyTick = std::min(nextDestroyTick, due);
 }
 
 void Engine::Destroy(Component& component, float delaySeconds) {
-  pendingDestroy.push_back({component.weak_from_this(), clock.ticks + SecondsToTicks(std::max(0.0f, delaySeconds))});
+  std::int64_t due = clock.ticks + SecondsToTicks(std::max(0.0f, delaySeconds));
+  pendingDestroy.push_back({component.weak_from_this(), due});
+  nextDestroyTick = std::min(nextDestroyTick, due);
 }
 
 void Engine::ComponentAttached(Component&) {}
@@ -202,19 +202,9 @@ void Engine::ComponentAttached(Component&) {}
 void Engine::ComponentCreated(Component& c) {
   c.creationOrder = nextCreationOrder++;
   c.inFrameList = true;
-  if (inPass) {
-    pendingFrameList.push_back(&c);
-  } else {
-    frameList.push_back(&c);
-  }
-  firstFrameQueue.push_back(&c);
-}
-
-void Engine::MergePending() {
-  if (pendingFrameList.empty()) return;
-  for (Component* c : pendingFrameList)
-    if (c->inFrameList) frameList.push_back(c);
-  pendingFrameList.clear();
+  // A pass walks its list up to the length it had when it began, so a component listed during a
+  // pass joins the next one.
+  index.Add(c);
 }
 
 void Engine::PostNotification(std::function<void()> n) { notifications.push_back(std::move(n)); }
@@ -236,7 +226,6 @@ void Engine::RunFrame(float realSeconds) {
   auto posted = std::move(notifications);
   notifications.clear();
   for (auto& n : posted) n();
-  MergePending();
   // 3. First frames.
   RunFirstFrames();
   // 4. Physics.
@@ -252,23 +241,20 @@ void Engine::RunFrame(float realSeconds) {
 }
 
 void Engine::RunFirstFrames() {
+  ComponentList& queue = index.firstFrames;
+  if (queue.items.empty()) return;
   inPass = true;
-  auto queue = std::move(firstFrameQueue);
-  firstFrameQueue.clear();
-  std::vector<Component*> waiting;
-  for (Component* c : queue) {
-    if (!c->inFrameList || c->firstFrameDone) continue;
-    if (!c->IsActiveAndEnabled()) {
-      waiting.push_back(c);  // its first frame comes once it is enabled
-      continue;
-    }
+  const size_t n = queue.items.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = queue.items[i];
+    if (!c) continue;
+    if (!c->IsActiveAndEnabled()) continue;  // its first frame comes once it is enabled
     c->firstFrameDone = true;
+    queue.Remove(*c);
     c->FirstFrame();
   }
   inPass = false;
-  waiting.insert(waiting.end(), firstFrameQueue.begin(), firstFrameQueue.end());
-  firstFrameQueue = std::move(waiting);
-  MergePending();
+  queue.Compact();
 }
 
 void Engine::RunPhysics() {
@@ -278,15 +264,14 @@ void Engine::RunPhysics() {
     clock.physicsAccumulator -= clock.fixedStep;
     ++steps;
     inPass = true;
-    size_t n = frameList.size();
+    const std::vector<Component*>& list = index.physicsSteps.items;
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = frameList[i];
-      if (c->firstFrameDone && c->inFrameList && c->IsActiveAndEnabled()) c->PhysicsStep();
+      Component* c = list[i];
+      if (c && c->Runs()) c->PhysicsStep();
     }
     inPass = false;
-    MergePending();
     for (auto& s : systems) s->StepPhysics(clock.fixedStep);
-    MergePending();
   }
   if (steps == kMaxPhysicsStepsPerFrame && clock.physicsAccumulator >= clock.fixedStep)
     clock.physicsAccumulator = std::fmod(clock.physicsAccumulator, static_cast<double>(clock.fixedStep));
@@ -294,13 +279,13 @@ void Engine::RunPhysics() {
 
 void Engine::RunEveryFrame() {
   inPass = true;
-  size_t n = frameList.size();
+  const std::vector<Component*>& list = index.everyFrames.items;
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = frameList[i];
-    if (c->firstFrameDone && c->inFrameList && c->IsActiveAndEnabled()) c->EveryFrame();
+    Component* c = list[i];
+    if (c && c->Runs()) c->EveryFrame();
   }
   inPass = false;
-  MergePending();
 }
 
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
@@ -378,19 +363,20 @@ void Engine::ResumeRoutines() {
   }
   inPass = false;
   PurgeRoutines();
-  MergePending();
 }
 
 void Engine::RunDestruction() {
   // Destroyed hooks may ask for more destruction; carry that out too, a bounded number of rounds.
-  for (int round = 0; round < 16; ++round) {
+  for (int round = 0; round < 16 && nextDestroyTick <= clock.ticks; ++round) {
     std::vector<std::shared_ptr<Object>> due;
     std::vector<PendingDestroy> later;
+    nextDestroyTick = INT64_MAX;
     for (auto& p : pendingDestroy) {
       if (p.dueTick <= clock.ticks) {
         if (auto o = p.target.lock()) due.push_back(o);
       } else if (!p.target.expired()) {
         later.push_back(p);
+        nextDestroyTick = std::min(nextDestroyTick, p.dueTick);
       }
     }
     pendingDestroy = std::move(later);
@@ -403,9 +389,7 @@ void Engine::RunDestruction() {
       }
     }
   }
-  MergePending();
-  std::erase_if(frameList, [](Component* c) { return !c->inFrameList; });
-  std::erase_if(firstFrameQueue, [](Component* c) { return !c->inFrameList; });
+  index.Compact();
 }
 
 void Engine::TearDown(Node& node) {
@@ -421,6 +405,7 @@ void Engine::TearDown(Node& node) {
       c->destroying = true;
       if (c->created) c->Destroyed();
       c->inFrameList = false;
+      index.Remove(*c);
     }
   };
   destroyHooks(node);
@@ -429,9 +414,6 @@ void Engine::TearDown(Node& node) {
 void Engine::RemoveNodeNow(Node& node) {
   auto keep = std::static_pointer_cast<Node>(node.shared_from_this());
   TearDown(node);
-  std::erase_if(frameList, [](Component* c) { return !c->inFrameList; });
-  std::erase_if(pendingFrameList, [](Component* c) { return !c->inFrameList; });
-  std::erase_if(firstFrameQueue, [](Component* c) { return !c->inFrameList; });
   if (node.parent) {
     std::erase(node.parent->children, keep);
     node.parent = nullptr;
@@ -451,9 +433,7 @@ void Engine::RemoveComponentNow(Component& c) {
   c.destroying = true;
   if (c.created) c.Destroyed();
   c.inFrameList = false;
-  std::erase_if(frameList, [](Component* x) { return !x->inFrameList; });
-  std::erase_if(pendingFrameList, [](Component* x) { return !x->inFrameList; });
-  std::erase_if(firstFrameQueue, [](Component* x) { return !x->inFrameList; });
+  index.Remove(c);
   if (c.node) std::erase(c.node->components, keep);
 }
 

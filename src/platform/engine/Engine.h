@@ -36,6 +36,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentIndex.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
@@ -131,29 +132,16 @@ class Engine {
   /// Destroys one component at the end of this frame, or after a delay.
   void Destroy(Component& component, float delaySeconds = 0.0f);
 
-  // Finding.
+  // Finding (from the engine's per-type index: the cost is the number of T's, not the scene's size).
   /// The first component of type T in the open scenes (kept scene included), in creation order.
   template <class T>
   T* FindFirst(bool includeInactive = false) const {
-    for (Component* c : frameList)
-      if (auto* p = dynamic_cast<T*>(c); p && !c->IsDestroying() && (includeInactive || c->IsActiveAndEnabled()))
-        return p;
-    for (Component* c : pendingFrameList)
-      if (auto* p = dynamic_cast<T*>(c); p && !c->IsDestroying() && (includeInactive || c->IsActiveAndEnabled()))
-        return p;
-    return nullptr;
+    return index.First<T>(includeInactive);
   }
   /// Every component of type T in the open scenes, in creation order.
   template <class T>
   std::vector<T*> FindAll(bool includeInactive = false) const {
-    std::vector<T*> out;
-    auto consider = [&](Component* c) {
-      if (auto* p = dynamic_cast<T*>(c); p && !c->IsDestroying() && (includeInactive || c->IsActiveAndEnabled()))
-        out.push_back(p);
-    };
-    for (Component* c : frameList) consider(c);
-    for (Component* c : pendingFrameList) consider(c);
-    return out;
+    return index.All<T>(includeInactive);
   }
 
   // Frame.
@@ -212,7 +200,6 @@ class Engine {
   void RunEveryFrame();
   void ResumeRoutines();
   void RunDestruction();
-  void MergePending();
   void RemoveNodeNow(Node& node);
   void RemoveComponentNow(Component& c);
   void TearDown(Node& node);
@@ -223,11 +210,10 @@ class Engine {
   std::vector<std::unique_ptr<Scene>> scenes;
   std::unique_ptr<Scene> keptScene;
   Scene* activeScene = nullptr;
-  std::vector<Component*> frameList;                       // live components in creation order
-  std::vector<Component*> pendingFrameList;                // created during a pass
-  std::vector<Component*> firstFrameQueue;
+  ComponentIndex index;                                    // live components, per type and per hook
   std::vector<RoutineEntry> routines;
   std::vector<PendingDestroy> pendingDestroy;
+  std::int64_t nextDestroyTick = INT64_MAX;                // the earliest due tick of pendingDestroy
   std::vector<std::function<void()>> notifications;
   std::uint64_t nextRoutineId = 1;
   std::uint64_t nextCreationOrder = 1;

@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/engine/ComponentIndex.h"
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/TypeInfo.h"
 
@@ -167,6 +168,10 @@ const TypeInfo& BuildTypeInfo(const char* name) {
   static const ::rr::TypeInfo& StaticType();                  \
   static void Describe(::rr::TypeBuilder<T>& t);              \
   const ::rr::TypeInfo* Type() const override { return &StaticType(); } \
+  template <class Self>                                        \
+  static constexpr std::uint8_t DispatchedHooks() {            \
+    return ::rr::HookBits(&Self::FirstFrame, &Self::PhysicsStep, &Self::EveryFrame); \
+  }                                                            \
                                                               \
  private:
 
@@ -181,4 +186,5 @@ const TypeInfo& BuildTypeInfo(const char* name) {
   const ::rr::TypeInfo& T::StaticType() { return ::rr::BuildTypeInfo<T>(#T); } \
   namespace {                                                               \
   const bool rrRegistered_##T = (::rr::TypeRegistry::Add(&T::StaticType()), true); \
+  const bool rrHooks_##T = ::rr::RecordHooksOf<T>();                         \
   }

@@ -1,0 +1,194 @@
+#pragma once
+// The engine's indexes of live components, kept as components are created and removed, so that
+// nothing on the frame path walks every component:
+//   - one list per hook the frame dispatches (first frame, physics step, every frame), holding only
+//     the components whose class overrides that hook (RR_REGISTER records which ones do);
+//   - one bucket per concrete class, and per queried type T the buckets whose class is a T, so that
+//     "the components of type T" costs the number of T's, not the size of the scene.
+// Removal leaves a hole that the next Compact closes; passes skip holes, so removal during a pass
+// is safe and creation order is kept.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <typeindex>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace rr {
+
+/// Components in creation order with holes left by removal; each member knows its own place.
+class ComponentList {
+ public:
+  static constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
+  /// `slot` is the member of Component that holds the place in this list.
+  explicit ComponentList(std::uint32_t Component::*slot) : slot(slot) {}
+  /// Appends c (it must not be listed).
+  void Add(Component& c) {
+    c.*slot = static_cast<std::uint32_t>(items.size());
+    items.push_back(&c);
+  }
+  /// Leaves a hole where c was; no effect if c is not listed.
+  void Remove(Component& c) {
+    if (c.*slot == kNotListed) return;
+    items[c.*slot] = nullptr;
+    c.*slot = kNotListed;
+    ++holes;
+  }
+  /// True if c is listed.
+  bool Contains(const Component& c) const { return c.*slot != kNotListed; }
+  /// Closes the holes (never during a pass over this list).
+  void Compact();
+  /// Empties the list.
+  void Clear();
+  /// Entries in creation order; null where a component was removed.
+  std::vector<Component*> items;
+
+ private:
+  std::uint32_t Component::*slot;
+  std::size_t holes = 0;
+};
+
+/// The hooks a component class overrides, as a bit set.
+enum ComponentHook : std::uint8_t {
+  kHookFirstFrame = 1,
+  kHookPhysicsStep = 2,
+  kHookEveryFrame = 4,
+  kAllHooks = 7,
+};
+
+/// Which dispatched hooks a class overrides, from the member pointers its own scope names (RR_TYPE
+/// passes &T::FirstFrame, &T::PhysicsStep, &T::EveryFrame): a hook nobody overrode still points
+/// into Component.
+template <class First, class Physics, class Every>
+constexpr std::uint8_t HookBits(First, Physics, Every) {
+  using Plain = void (Component::*)();
+  return static_cast<std::uint8_t>((std::is_same_v<First, Plain> ? 0 : kHookFirstFrame) |
+                                   (std::is_same_v<Physics, Plain> ? 0 : kHookPhysicsStep) |
+                                   (std::is_same_v<Every, Plain> ? 0 : kHookEveryFrame));
+}
+
+/// Records the hooks of a registered component class (RR_REGISTER calls it).
+void RecordComponentHooks(const std::type_info& type, std::uint8_t hooks);
+/// The recorded hooks of a class; a class that was never registered gets every hook.
+std::uint8_t RecordedComponentHooks(const std::type_info& type);
+
+/// RR_REGISTER's hook recording: components only.
+template <class T>
+bool RecordHooksOf() {
+  if constexpr (std::is_base_of_v<Component, T>) RecordComponentHooks(typeid(T), T::template DispatchedHooks<T>());
+  return true;
+}
+
+/// The indexes one engine keeps.
+class ComponentIndex {
+ public:
+  ComponentIndex();
+  ~ComponentIndex();
+  ComponentIndex(const ComponentIndex&) = delete;
+  ComponentIndex& operator=(const ComponentIndex&) = delete;
+
+  /// Lists a component that has just been created (in creation order).
+  void Add(Component& c);
+  /// Unlists a component that is being removed.
+  void Remove(Component& c);
+  /// Closes the holes left by removal; cheap when nothing was removed. Never call during a pass.
+  void Compact();
+  /// Unlists everything.
+  void Clear();
+
+  /// Components whose class overrides FirstFrame, EveryFrame or PhysicsStep, until their first frame ran.
+  ComponentList firstFrames{&Component::firstFrameSlot};
+  /// Components whose class overrides PhysicsStep.
+  ComponentList physicsSteps{&Component::physicsSlot};
+  /// Components whose class overrides EveryFrame.
+  ComponentList everyFrames{&Component::everyFrameSlot};
+
+  /// The first live component of type T (or derived) in creation order, or null.
+  template <class T>
+  T* First(bool includeInactive) const {
+    Component* best = nullptr;
+    for (const Bucket* b : QueryOf<T>().matches)
+      for (Component* c : b->list.items)
+        if (c && Passes(*c, includeInactive)) {
+          if (!best || c->creationOrder < best->creationOrder) best = c;
+          break;
+        }
+    return best ? Cast<T>(best) : nullptr;
+  }
+  /// Every live component of type T (or derived) in creation order.
+  template <class T>
+  std::vector<T*> All(bool includeInactive) const {
+    const Query& q = QueryOf<T>();
+    std::vector<Component*> found;
+    for (const Bucket* b : q.matches)
+      for (Component* c : b->list.items)
+        if (c && Passes(*c, includeInactive)) found.push_back(c);
+    if (q.matches.size() > 1)
+      std::sort(found.begin(), found.end(),
+                [](const Component* a, const Component* b) { return a->creationOrder < b->creationOrder; });
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(Cast<T>(c));
+    return out;
+  }
+
+ private:
+  struct Query;
+  struct Bucket {
+    Bucket() : list(&Component::typeSlot) {}
+    ComponentList list;                 // this concrete class's components
+    std::uint8_t hooks = kAllHooks;     // what the class overrides
+    std::vector<Query*> undecided;      // queries made while this bucket was empty
+  };
+  struct Query {
+    bool (*isA)(const Component&);
+    std::vector<Bucket*> matches;
+  };
+
+  template <class T>
+  static bool IsA(const Component& c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+      return true;
+    } else {
+      return dynamic_cast<const T*>(&c) != nullptr;
+    }
+  }
+  template <class T>
+  static T* Cast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return static_cast<T*>(c);
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
+  static bool Passes(const Component& c, bool includeInactive) {
+    return !c.IsDestroying() && (includeInactive || c.IsActiveAndEnabled());
+  }
+  // The query of T for this index, made once (a per-type slot remembers which index it belongs to).
+  template <class T>
+  const Query& QueryOf() const {
+    struct Slot {
+      std::uint64_t serial = 0;
+      Query* query = nullptr;
+    };
+    static Slot slot;
+    if (slot.serial != serial) {
+      slot.query = MakeQuery(&IsA<T>);
+      slot.serial = serial;
+    }
+    return *slot.query;
+  }
+  Query* MakeQuery(bool (*isA)(const Component&)) const;
+  static void Decide(Query& q, Bucket& b, const Component& sample);
+
+  std::uint64_t serial;
+  std::unordered_map<std::type_index, std::unique_ptr<Bucket>> buckets;
+  std::vector<Bucket*> bucketOrder;
+  mutable std::vector<std::unique_ptr<Query>> queries;
+  bool anyRemoved = false;
+};
+
+}  // namespace rr
