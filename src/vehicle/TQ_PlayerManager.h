@@ -6,7 +6,7 @@
 // game ends as a failure; from then on every change is ignored.
 #include <glm/glm.hpp>
 
-#include "core/LayerMaskField.h"
+#include "platform/physics/PhysicsFieldTraits.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/TypeBuilder.h"

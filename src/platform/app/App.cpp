@@ -26,7 +26,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsCommand.h"
 #include "platform/scene/SceneSystem.h"
-#include "platform/tools/AppTools.h"
+#include "platform/app/AppTools.h"
 #include "platform/tools/ContentCheck.h"
 
 namespace rr {

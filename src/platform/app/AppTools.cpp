@@ -1,4 +1,4 @@
-#include "platform/tools/AppTools.h"
+#include "platform/app/AppTools.h"
 
 #include <iostream>
 

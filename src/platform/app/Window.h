@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/RenderSurface.h"
+
 struct SDL_Window;
 
 namespace rr {
@@ -30,10 +32,10 @@ struct WindowOptions {
 };
 
 /// The SDL window and its GLES 3.0 context. Not copyable; one per process.
-class Window {
+class Window : public RenderSurface {
  public:
   Window() = default;
-  ~Window();
+  ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
@@ -43,10 +45,10 @@ class Window {
   /// Closes the window and its context; safe to call when closed.
   void Destroy();
   /// True between a successful Create and Destroy.
-  bool IsOpen() const { return window_ != nullptr; }
+  bool IsOpen() const override { return window_ != nullptr; }
 
   /// Size of the drawable area in pixels (differs from the window size on high-density screens).
-  glm::ivec2 DrawableSize() const;
+  glm::ivec2 DrawableSize() const override;
   /// Size of the window's client area in screen units.
   glm::ivec2 Size() const;
   /// Resizes the window (windowed) or switches the display mode (full-screen). False if refused.
@@ -58,9 +60,9 @@ class Window {
 
   /// Sets the swap interval: 0 off, 1 or more waits for vertical blank. Drivers that refuse it
   /// (Xvfb's GLX) keep their own; the asked count is still reported by VSyncCount.
-  void SetVSyncCount(int count);
+  void SetVSyncCount(int count) override;
   /// The vertical sync count last asked for.
-  int VSyncCount() const { return vSyncCount_; }
+  int VSyncCount() const override { return vSyncCount_; }
 
   /// Locks the cursor to the window with relative motion (for free-look controls) or releases it.
   void SetCursorLocked(bool locked);

@@ -4,7 +4,7 @@
 // axes come from the named inputs "Horizontal" (steer), "Vertical" (up: throttle, down: brake),
 // "Throttle", "Brake" (controller triggers) and "Handbrake" of content/input/axes.json.
 #include "platform/input/Input.h"
-#include "platform/ui/Rect.h"
+#include "platform/engine/Rect.h"
 
 #include <glm/glm.hpp>
 

@@ -1,4 +1,4 @@
-#include "core/LayerMaskField.h"
+#include "platform/physics/PhysicsFieldTraits.h"
 
 namespace rr {
 

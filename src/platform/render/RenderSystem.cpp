@@ -1,6 +1,5 @@
 #include "platform/render/RenderSystem.h"
 
-#include "platform/app/Window.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -38,7 +37,7 @@ RenderFrame GatherFrame(const Engine& engine) {
   return f;
 }
 
-RenderSystem::RenderSystem(Window* window) : window(window) {
+RenderSystem::RenderSystem(RenderSurface* window) : window(window) {
   QualitySettings& quality = QualitySettings::Shared();
   if (quality.Levels().empty()) quality.Load(Resources::ContentDirectory() + "/render/quality.json");
   if (window != nullptr && window->IsOpen()) renderer.Init();

@@ -8,6 +8,7 @@
 //   auto& render = engine.AddSystem<RenderSystem>(&window);
 //   render.SetScreenshot(options.screenshot, options.screenshotAt);   // --screenshot FILE --at N
 #include "platform/engine/Engine.h"
+#include "platform/render/RenderSurface.h"
 #include "platform/render/Renderer.h"
 
 #include <functional>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace rr {
-
-class Window;
 
 /// Gathers the frame the open scenes show, for a drawable size (the camera's aspect).
 RenderFrame GatherFrame(const Engine& engine);
@@ -27,8 +26,9 @@ class RenderSystem : public EngineSystem {
   /// Something that adds canvases to each frame (the UI): gets the drawable size in pixels.
   using CanvasProvider = std::function<void(glm::ivec2 size, std::vector<DrawList2D>& out)>;
 
-  /// window may be null (headless). Loads the quality levels from content if none are loaded.
-  explicit RenderSystem(Window* window);
+  /// window (the app's window, or any surface) may be null (headless). Loads the quality levels
+  /// from content if none are loaded.
+  explicit RenderSystem(RenderSurface* window);
   ~RenderSystem() override;
 
   /// Draws the frame (step 8).
@@ -46,7 +46,7 @@ class RenderSystem : public EngineSystem {
   bool Ready() const { return renderer.IsReady(); }
 
  private:
-  Window* window;
+  RenderSurface* window;
   Renderer renderer;
   std::string screenshotPath;
   long screenshotAt = -1;

@@ -2,7 +2,7 @@
 // Fonts for the UI: one glyph atlas per font file, baked once with stb_truetype, drawn at any size
 // as alpha-coverage quads into a DrawList2D.
 #include "platform/render/DrawList2D.h"
-#include "platform/ui/Rect.h"
+#include "platform/engine/Rect.h"
 
 #include <memory>
 #include <string>

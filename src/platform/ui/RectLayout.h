@@ -6,7 +6,7 @@
 // RectLayout fills its parent.
 #include "platform/engine/Component.h"
 #include "platform/engine/TypeBuilder.h"
-#include "platform/ui/Rect.h"
+#include "platform/engine/Rect.h"
 
 namespace rr {
 

@@ -7,7 +7,7 @@
 #include "platform/engine/Node.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/ui/PointerReceiver.h"
-#include "platform/ui/Rect.h"
+#include "platform/engine/Rect.h"
 
 #include <memory>
 #include <vector>
