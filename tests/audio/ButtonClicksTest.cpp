@@ -44,7 +44,9 @@ TEST_F(ButtonClicksUi, HoverAndClickEachPlayTheirSoundOnceOnTheSource) {
   auto now = test::PlayingClipNames();
   EXPECT_EQ(std::count(now.begin(), now.end(), "click"), 1);
   for (auto& [id, v] : AudioSystem::NullBackend()->Voices())
-    if (v.state == VoiceState::Playing) EXPECT_FLOAT_EQ(v.params.gain, 0.5f) << "the source's own volume";
+    if (v.state == VoiceState::Playing) {
+      EXPECT_FLOAT_EQ(v.params.gain, 0.5f) << "the source's own volume";
+    }
 }
 
 TEST_F(ButtonClicksUi, AMissingSourceOrClipIsQuiet) {

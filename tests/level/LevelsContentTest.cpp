@@ -97,7 +97,9 @@ TEST_P(LevelScene, HasEverythingAGameNeeds) {
     if (l->lightType == LightKind::Point) ++localLights;
   }
   EXPECT_TRUE(shadowedSun);
-  if (GetParam().night) EXPECT_GE(localLights, 8) << "street and fire lights";
+  if (GetParam().night) {
+    EXPECT_GE(localLights, 8) << "street and fire lights";
+  }
 
   EXPECT_NE(engine.FindFirst<TQ_SoundtrackManager>(), nullptr);
 
@@ -148,7 +150,9 @@ TEST_F(GameLists, TenWavesInBuiltScenesWithRisingRostersAndBonuses) {
     }
     EXPECT_GE(size, previousSize);
     EXPECT_GT(w.waveCompletedPoints, previousBonus);
-    if (i >= 2) EXPECT_GE(w.waveUnit.size(), 2u) << "later waves mix the kinds";
+    if (i >= 2) {
+      EXPECT_GE(w.waveUnit.size(), 2u) << "later waves mix the kinds";
+    }
     previousSize = size;
     previousBonus = w.waveCompletedPoints;
     if (std::find(scenes.begin(), scenes.end(), w.sceneName) == scenes.end()) scenes.push_back(w.sceneName);

@@ -116,7 +116,9 @@ TEST_F(VehicleTest, NotControllableEngineOffAndDeregisteredIgnoreInput) {
     Run(2.0f);
     if (c.moves) EXPECT_GT(car.SpeedKmh(), 10.0f) << c.name;
     else EXPECT_LT(car.SpeedKmh(), 1.0f) << c.name;
-    if (c.deregister) EXPECT_EQ(VehicleManager::Instance().PlayerVehicle(), nullptr);
+    if (c.deregister) {
+      EXPECT_EQ(VehicleManager::Instance().PlayerVehicle(), nullptr);
+    }
     engine.Destroy(car.GetNode());
     engine.RunFrame(kDt);
   }
