@@ -201,11 +201,12 @@ std::vector<Resolution> Window::SupportedResolutions() const {
   int count = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetNumDisplayModes(display) : 0;
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode mode{};
-    if (SDL_GetDisplayMode(display, i, &mode) == 0) list.push_back({mode.w, mode.h});
+    if (SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w > 0 && mode.h > 0) list.push_back({mode.w, mode.h});
   }
-  if (list.empty() && window_ != nullptr) {
+  // A window may have any size: the one it has is always on offer (offscreen lists no mode at all).
+  if (window_ != nullptr) {
     glm::ivec2 size = Size();
-    list.push_back({size.x, size.y});
+    if (size.x > 0 && size.y > 0) list.push_back({size.x, size.y});
   }
   std::sort(list.begin(), list.end(), [](const Resolution& a, const Resolution& b) {
     return a.width != b.width ? a.width < b.width : a.height < b.height;

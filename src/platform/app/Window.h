@@ -76,8 +76,7 @@ class Window : public RenderSurface {
   /// Shows the frame drawn into the default framebuffer.
   void Present();
 
-  /// The resolutions the main display offers, unique, smallest first; the current window size
-  /// alone when the driver lists none (offscreen).
+  /// The resolutions the main display offers and the window's own size, unique, smallest first.
   std::vector<Resolution> SupportedResolutions() const;
 
   /// The SDL window, for input and the app loop.
