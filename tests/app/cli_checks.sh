@@ -38,6 +38,13 @@ check "path escape" 1 "$bin" --check-content "$tmp/content"
 grep -q 'templates/Evil.json: /node/template: Template name "../../../tmp/evil" is not a resource name' "$tmp/out" ||
   { echo "FAIL path escape not named"; cat "$tmp/out"; fail=1; }
 rm "$tmp/content/templates/Evil.json"
+# A headless run over content that fails while it runs fails too, saying why.
+cp "$tmp/content/audio/engine.json" "$tmp/engine.json"
+printf '{"format":1,"duration":"x"}' >"$tmp/content/audio/engine.json"
+check "bad content while running" 1 "$bin" --headless --frames 30 --autostart --content "$tmp/content" --data-dir "$tmp/data" --scene Level1
+grep -q "^rotten-road: .* content error(s) while running, the first: " "$tmp/err" ||
+  { echo "FAIL run over bad content"; cat "$tmp/err"; fail=1; }
+cp "$tmp/engine.json" "$tmp/content/audio/engine.json"
 check "play a directory" 2 "$bin" --headless --frames 1 --data-dir "$tmp/data" --play "$tmp"
 grep -q "is a directory" "$tmp/err" || { echo "FAIL play dir"; cat "$tmp/err"; fail=1; }
 check "play /dev/zero" 2 timeout 20 "$bin" --headless --frames 1 --data-dir "$tmp/data" --play /dev/zero

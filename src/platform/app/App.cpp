@@ -7,11 +7,13 @@
 
 #include <SDL.h>
 
+#include "platform/app/ContentErrorScreen.h"
 #include "platform/app/FramePump.h"
 #include "platform/app/Screen.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/content/ContentErrors.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Layers.h"
@@ -131,6 +133,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     Engine engine;
     engine.AddSystem<FramePump>(o.headless ? nullptr : &window);
     Scenes::System();
+    if (!o.headless) engine.AddSystem<ContentErrorScreen>();  // after the scene system: sees its failed loads
     PhysicsSystem::Install(engine);
     if (!o.headless) engine.AddSystem<RenderSystem>(&window).SetScreenshot(o.screenshot, o.screenshotAt);
     UiSystem::Ensure();  // the touch driving buttons show even in a scene without a canvas
@@ -158,6 +161,12 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
         }
       }
     }
+    // A headless run is a check: content that failed to load while it ran fails it.
+    if (status == 0 && o.headless && ContentErrors::Count() > 0)
+      status = Fail(std::to_string(ContentErrors::Count()) +
+                        " content error(s) while running, the first: " + ContentErrors::First() +
+                        " (rotten-road --check-content lists them all)",
+                    1);
     if (status == 0 && hooks.beforeExit) hooks.beforeExit(engine);
     status = tools.Finish(engine, status);
     if (o.dumpPrefs) std::cout << DumpPrefsJson() << "\n";

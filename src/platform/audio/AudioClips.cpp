@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSynth.h"
 #include "platform/audio/AudioWav.h"
+#include "platform/content/ContentErrors.h"
 #include "platform/content/ResourceName.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFile.h"
@@ -49,7 +50,7 @@ AudioClipPtr AudioClips::Get(std::string_view name) {
   Library& lib = Lib();
   if (auto it = lib.clips.find(name); it != lib.clips.end()) return it->second;
   AudioClipResult r = LoadAudioClip(lib.dir, name);
-  if (!r) Log::Error(r.error);
+  if (!r) ContentErrors::Report(r.error);
   lib.clips.emplace(std::string(name), r.clip);
   return r.clip;
 }

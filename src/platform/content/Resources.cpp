@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/content/ContentErrors.h"
 #include "platform/content/ResourceName.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldTraits.h"
@@ -357,7 +358,7 @@ void Report(const std::string& name, const std::vector<ContentError>& errors, st
     return;
   }
   if (!TheCache().reported.insert(name).second) return;
-  for (auto& e : errors) Log::Error(e.Text());
+  for (auto& e : errors) ContentErrors::Report(e.Text());
 }
 
 // The scene names of build.json, or none with the errors added.
@@ -516,7 +517,7 @@ std::vector<std::shared_ptr<Node>> Resources::LoadSceneRoots(const std::string& 
   if (errorsOut) *errorsOut = loader.errors;
   if (!loader.errors.empty()) {
     if (!errorsOut)
-      for (auto& e : loader.errors) Log::Error(e.Text());
+      for (auto& e : loader.errors) ContentErrors::Report(e.Text());
     return {};
   }
   return loader.roots;
@@ -549,7 +550,7 @@ const std::vector<std::string>& Resources::BuildList() {
   c.buildListRead = true;
   std::vector<ContentError> errors;
   c.buildList = ReadBuildList(errors);
-  for (auto& e : errors) Log::Error(e.Text());
+  for (auto& e : errors) ContentErrors::Report(e.Text());
   return c.buildList;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/input/InputConfig.h"
 
+#include "platform/content/ContentErrors.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFile.h"
 #include "platform/input/KeyCode.h"
@@ -187,11 +188,11 @@ std::optional<InputConfig> InputConfig::LoadFile(const std::string& path) {
   std::string error;
   std::optional<std::string> text = ReadTextFile(path, &error);
   if (!text) {
-    Log::Error(error + " (the input configuration; expected a readable file)");
+    ContentErrors::Report(error + " (the input configuration; expected a readable file)");
     return std::nullopt;
   }
   std::optional<InputConfig> config = Parse(*text, path, &error);
-  if (!config) Log::Error(error);
+  if (!config) ContentErrors::Report(error);
   return config;
 }
 

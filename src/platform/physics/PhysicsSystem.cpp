@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include "platform/content/ContentErrors.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
@@ -54,8 +55,8 @@ PhysicsSystem& PhysicsSystem::Install(Engine& engine, const std::string& content
   PhysicsSettings settings;
   PhysicsLayers layers;
   std::string error;
-  if (!settings.LoadFile(dir + "settings.json", error)) Log::Error(error + "; the default physics settings are used");
-  if (!layers.LoadFile(dir + "layers.json", error)) Log::Error(error + "; only the layer \"Default\" exists");
+  if (!settings.LoadFile(dir + "settings.json", error)) ContentErrors::Report(error + "; the default physics settings are used");
+  if (!layers.LoadFile(dir + "layers.json", error)) ContentErrors::Report(error + "; only the layer \"Default\" exists");
   return engine.AddSystem<PhysicsSystem>(settings, layers);
 }
 

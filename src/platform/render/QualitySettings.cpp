@@ -1,5 +1,6 @@
 #include "platform/render/QualitySettings.h"
 
+#include "platform/content/ContentErrors.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Shaders.h"
 #include "platform/engine/TextFile.h"
@@ -18,12 +19,12 @@ QualitySettings& QualitySettings::Shared() {
 bool QualitySettings::Load(const std::string& path) {
   std::optional<std::string> text = ReadTextFile(path);
   if (!text) {
-    Log::Error(path + ": cannot open the quality levels file; keeping the current graphics settings");
+    ContentErrors::Report(path + ": cannot open the quality levels file; keeping the current graphics settings");
     return false;
   }
   std::string error;
   if (!LoadJson(*text, path, &error)) {
-    Log::Error(error);
+    ContentErrors::Report(error);
     return false;
   }
   return true;

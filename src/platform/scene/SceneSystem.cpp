@@ -1,5 +1,6 @@
 #include "platform/scene/SceneSystem.h"
 
+#include "platform/content/ContentErrors.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Log.h"
 
@@ -44,7 +45,7 @@ bool SceneSystem::LoadNow(const std::string& name) {
   std::vector<ContentError> errors;
   auto roots = Resources::LoadSceneRoots(name, &errors);
   if (!errors.empty()) {
-    for (auto& err : errors) Log::Error(err.Text());
+    for (auto& err : errors) ContentErrors::Report(err.Text());
     return false;
   }
   return Activate(name, index, std::move(roots));
@@ -104,7 +105,7 @@ void SceneSystem::BeginFrame() {
     std::vector<ContentError> errors;
     op->roots = Resources::LoadSceneRoots(op->sceneName, &errors);
     if (!errors.empty()) {
-      for (auto& err : errors) Log::Error(err.Text());
+      for (auto& err : errors) ContentErrors::Report(err.Text());
       op->failed = true;
       asyncLoads.erase(asyncLoads.begin());
       return;
