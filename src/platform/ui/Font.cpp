@@ -22,7 +22,7 @@ struct CodeRange {
 };
 // Latin text, and the few symbols menus use for arrows, ticks and bullets.
 constexpr CodeRange kRanges[] = {{32, 95},    {160, 96},   {0x2013, 2}, {0x2022, 1},
-                                 {0x2026, 1}, {0x2190, 4}, {0x25B2, 1}, {0x25B6, 1},
+                                 {0x2026, 1}, {0x2190, 10}, {0x25B2, 1}, {0x25B6, 1},
                                  {0x25BC, 1}, {0x25C0, 1}, {0x2713, 2}, {0x2715, 1}};
 
 // Next code point of UTF-8 text; malformed bytes read as '?'.

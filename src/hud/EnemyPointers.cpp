@@ -1,0 +1,166 @@
+#include "hud/EnemyPointers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/TQ_Enemy.h"
+#include "combat/TQ_WaveManager.h"
+#include "core/TQ_GamePlayManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FieldTraits.h"
+#include "platform/render/CameraComponent.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/TextLabel.h"
+
+namespace rr {
+
+void EnemyPointers::Describe(TypeBuilder<EnemyPointers>& t) {
+  t.Field("arrow", &EnemyPointers::arrow)
+      .Field("marker", &EnemyPointers::marker)
+      .Field("leftBox", &EnemyPointers::leftBox)
+      .Field("leftText", &EnemyPointers::leftText)
+      .Field("leftFormat", &EnemyPointers::leftFormat)
+      .Field("maxArrows", &EnemyPointers::maxArrows)
+      .Field("markLastFew", &EnemyPointers::markLastFew)
+      .Field("edgeInset", &EnemyPointers::edgeInset);
+}
+RR_REGISTER(EnemyPointers)
+
+glm::vec3 EnemyPointers::Project(const CameraComponent& camera, glm::vec2 size, glm::vec3 world) {
+  const CameraView view = camera.View();
+  glm::vec3 p = glm::inverse(view.rotation) * (world - view.position);
+  float depth = p.z;
+  // Behind the camera: mirror it in front, so the arrow still points the way to turn.
+  if (depth < 0.05f) p = glm::vec3(p.x, p.y, std::max(0.05f, -p.z));
+  const float halfHeight = std::tan(glm::radians(view.fieldOfView) * 0.5f);
+  const float aspect = size.y > 0.0f ? size.x / size.y : 1.0f;
+  const float ndcX = p.x / (p.z * halfHeight * aspect);
+  const float ndcY = p.y / (p.z * halfHeight);
+  return {(ndcX * 0.5f + 0.5f) * size.x, (0.5f - ndcY * 0.5f) * size.y, depth};
+}
+
+std::string EnemyPointers::ArrowFor(glm::vec2 d) {
+  // Eight directions, y down: right, down-right, down, down-left, left, up-left, up, up-right.
+  static const char* kGlyphs[] = {"\u25B6", "\u2198", "\u25BC", "\u2199", "\u25C0", "\u2196", "\u25B2", "\u2197"};
+  const float angle = std::atan2(d.y, d.x);  // 0 = right, +pi/2 = down
+  int octant = static_cast<int>(std::lround(angle / (3.14159265f / 4.0f)));
+  return kGlyphs[((octant % 8) + 8) % 8];
+}
+
+void EnemyPointers::Enabled() {
+  TQ_GamePlayManager::OnGameStarted.Add(this, &EnemyPointers::TQ_GamePlayManager_OnGameStarted);
+  TQ_GamePlayManager::OnGameFinished.Add(this, &EnemyPointers::TQ_GamePlayManager_OnGameFinished);
+  TQ_WaveManager::OnEnemySpawned.Add(this, &EnemyPointers::TQ_WaveManager_OnEnemySpawned);
+  TQ_WaveManager::OnEnemyKilled.Add(this, &EnemyPointers::TQ_WaveManager_OnEnemyKilled);
+  ShowLeft();
+}
+
+void EnemyPointers::Disabled() {
+  TQ_GamePlayManager::OnGameStarted.Remove(this, &EnemyPointers::TQ_GamePlayManager_OnGameStarted);
+  TQ_GamePlayManager::OnGameFinished.Remove(this, &EnemyPointers::TQ_GamePlayManager_OnGameFinished);
+  TQ_WaveManager::OnEnemySpawned.Remove(this, &EnemyPointers::TQ_WaveManager_OnEnemySpawned);
+  TQ_WaveManager::OnEnemyKilled.Remove(this, &EnemyPointers::TQ_WaveManager_OnEnemyKilled);
+}
+
+void EnemyPointers::TQ_GamePlayManager_OnGameStarted() {
+  playing_ = true;
+  ShowLeft();
+}
+
+void EnemyPointers::TQ_GamePlayManager_OnGameFinished(bool, int, int) {
+  playing_ = false;
+  HideAll();
+  ShowLeft();
+}
+
+// The spawn is reported once per wave: the roster is gathered then, never per frame.
+void EnemyPointers::TQ_WaveManager_OnEnemySpawned(TQ_Enemy*) {
+  enemies_.clear();
+  for (TQ_Enemy* enemy : Engine::Current().FindAll<TQ_Enemy>())
+    if (!enemy->died) enemies_.push_back(enemy);
+  ShowLeft();
+}
+
+void EnemyPointers::TQ_WaveManager_OnEnemyKilled(TQ_Enemy*) { ShowLeft(); }
+
+void EnemyPointers::ShowLeft() {
+  std::erase_if(enemies_, [](const Handle<TQ_Enemy>& e) { return !e || e->died; });
+  if (Node* box = leftBox.Get()) box->SetActive(playing_ && !enemies_.empty());
+  if (TextLabel* label = leftText.Get()) label->SetText(std::to_string(enemies_.size()) + leftFormat);
+}
+
+void EnemyPointers::HideAll() {
+  for (auto* pool : {&arrows_, &markers_})
+    for (const Handle<Node>& n : *pool)
+      if (Node* node = n.Get()) node->SetActive(false);
+}
+
+Node& EnemyPointers::Copy(std::vector<Handle<Node>>& pool, size_t index, const Handle<Node>& source) {
+  while (pool.size() <= index || !pool[index]) {
+    Node& made = Engine::Current().Instantiate(*source.Get(), std::nullopt, &GetNode());
+    if (pool.size() <= index) pool.emplace_back(&made);
+    else pool[index] = &made;
+  }
+  Node& node = *pool[index].Get();
+  node.SetActive(true);
+  return node;
+}
+
+namespace {
+void Place(Node& node, glm::vec2 at, const std::string& text) {
+  if (RectLayout* layout = node.Get<RectLayout>()) {
+    layout->anchorMin = layout->anchorMax = glm::vec2(0.0f);
+    layout->position = at;
+  }
+  if (TextLabel* label = node.FindInChildren<TextLabel>(true)) label->SetText(text);
+}
+}  // namespace
+
+void EnemyPointers::EveryFrame() {
+  HideAll();
+  if (!playing_) return;
+  const CameraComponent* camera = CameraComponent::Main();
+  const RectLayout* own = GetNode().Get<RectLayout>();
+  const glm::vec2 size = own ? own->LastRect().Size() : glm::vec2(0.0f);
+  if (!camera || size.x <= 0.0f || size.y <= 0.0f) return;
+
+  struct Seen {
+    glm::vec3 screen;
+    float distance;
+  };
+  std::vector<Seen> outside, inside;
+  const glm::vec3 eye = camera->GetNode().Position();
+  size_t alive = 0;
+  for (const Handle<TQ_Enemy>& handle : enemies_) {
+    const TQ_Enemy* enemy = handle.Get();
+    if (!enemy || enemy->died) continue;
+    ++alive;
+    // Aim at the chest, not the feet.
+    const glm::vec3 at = enemy->GetNode().Position() + glm::vec3(0.0f, 1.2f, 0.0f);
+    const glm::vec3 s = Project(*camera, size, at);
+    const bool onScreen = s.z > 0.0f && s.x >= 0.0f && s.y >= 0.0f && s.x <= size.x && s.y <= size.y;
+    (onScreen ? inside : outside).push_back({s, glm::length(at - eye)});
+  }
+  std::sort(outside.begin(), outside.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
+
+  const bool markAll = static_cast<int>(alive) <= markLastFew;
+  const int arrowCount = markAll ? static_cast<int>(outside.size()) : std::min<int>(maxArrows, static_cast<int>(outside.size()));
+  const glm::vec2 centre = size * 0.5f;
+  const glm::vec2 half = glm::max(centre - glm::vec2(edgeInset), glm::vec2(1.0f));
+  if (arrow) {
+    for (int i = 0; i < arrowCount; ++i) {
+      glm::vec2 d = glm::vec2(outside[i].screen) - centre;
+      if (glm::length(d) < 1e-3f) d = {0.0f, 1.0f};
+      // Slide from the centre along the direction until the inset rectangle's edge.
+      const float t = std::min(half.x / std::max(std::abs(d.x), 1e-3f), half.y / std::max(std::abs(d.y), 1e-3f));
+      const std::string meters = std::to_string(static_cast<int>(outside[i].distance)) + " m";
+      Place(Copy(arrows_, i, arrow), centre + d * t, ArrowFor(d) + "\n" + meters);
+    }
+  }
+  if (marker && markAll) {
+    for (size_t i = 0; i < inside.size(); ++i)
+      Place(Copy(markers_, i, marker), glm::vec2(inside[i].screen) - glm::vec2(0.0f, 40.0f), "\u25BC");
+  }
+}
+
+}  // namespace rr

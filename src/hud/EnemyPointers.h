@@ -1,0 +1,60 @@
+#pragma once
+// Points the player at zombies the camera does not show: an arrow at the screen's edge for each
+// of the nearest ones out of view, and once only a few are left, a marker over every one of them
+// wherever it stands, drawn over the scene, so that no wave ends in a hunt for the last zombie.
+// A label says how many are left. Shown from the start of the game to its finish.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/TypeBuilder.h"
+
+namespace rr {
+
+class CameraComponent;
+class TextLabel;
+class TQ_Enemy;
+
+/// Off-screen arrows and last-zombie markers on a screen canvas.
+class EnemyPointers : public Component {
+  RR_TYPE(EnemyPointers)
+ public:
+  Handle<Node> arrow;              ///< authored arrow with a TextLabel (kept inactive): copied per shown arrow
+  Handle<Node> marker;             ///< authored marker with a TextLabel (kept inactive): copied per marked zombie
+  Handle<Node> leftBox;            ///< shown while the game runs; holds leftText
+  Handle<TextLabel> leftText;      ///< "N left"
+  std::string leftFormat = " left";  ///< follows the count in leftText
+  int maxArrows = 6;               ///< arrows for the nearest zombies out of view, at the most
+  int markLastFew = 3;             ///< at this many zombies left or fewer, every one is marked
+  float edgeInset = 48.0f;         ///< canvas units between an arrow and the screen's edge
+
+  /// Where a world point falls on a canvas of `size` units seen through `camera`: x, y in canvas
+  /// units (y down) and z > 0 when in front of the camera. Points behind are mirrored in front.
+  static glm::vec3 Project(const CameraComponent& camera, glm::vec2 size, glm::vec3 world);
+  /// The arrow glyph pointing along a canvas direction (y down).
+  static std::string ArrowFor(glm::vec2 direction);
+
+  void Enabled() override;
+  void Disabled() override;
+  void EveryFrame() override;
+
+ private:
+  void TQ_GamePlayManager_OnGameStarted();
+  void TQ_GamePlayManager_OnGameFinished(bool success, int playerScore, int waveScore);
+  void TQ_WaveManager_OnEnemySpawned(TQ_Enemy* enemy);
+  void TQ_WaveManager_OnEnemyKilled(TQ_Enemy* enemy);
+  void HideAll();
+  Node& Copy(std::vector<Handle<Node>>& pool, size_t index, const Handle<Node>& source);
+  void ShowLeft();
+
+  bool playing_ = false;
+  std::vector<Handle<TQ_Enemy>> enemies_;
+  std::vector<Handle<Node>> arrows_;
+  std::vector<Handle<Node>> markers_;
+};
+
+}  // namespace rr
