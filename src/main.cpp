@@ -1,6 +1,8 @@
 // Rotten Road: the game's entry point. The platform runs the application; the game's own
 // components register themselves, and the hooks below add what the game brings to a run.
 #include "demo/AutoStart.h"
+#include "demo/GarageAutopilot.h"
+#include "garage/GarageDeveloperPanel.h"
 #include "platform/app/App.h"
 #include "demo/Autopilot.h"
 #include "settings/StoredOptions.h"
@@ -10,6 +12,8 @@ int main(int argc, char** argv) {
   hooks.engineReady = [](rr::Engine& engine, const rr::AppOptions& options) {
     if (options.autostart || options.autopilot) rr::AutoStart::Install(engine);
     if (options.autopilot) rr::Autopilot::Install(engine);
+    if (options.autopilot) rr::GarageAutopilot::Install(engine);
+    rr::GarageDeveloperPanel::SetAllowed(options.developer);
     rr::StoredOptions::RestoreAll(!options.windowSizeGiven);
   };
   return rr::RunApp(argc, argv, hooks);

@@ -47,6 +47,7 @@ const char* AppUsage() {
          "  --scene NAME|INDEX    start in this scene instead of build index 0\n"
          "  --autostart           press the start button at the first chance\n"
          "  --autopilot           press start and drive at the nearest zombie\n"
+         "  --developer           show the garage's developer panel (add coins, unlock waves)\n"
          "  --screenshot FILE     write a PNG of frame --at FRAME, then quit\n"
          "  --at FRAME            the frame for --screenshot\n"
          "  --log FILE            write every log line to FILE\n"
@@ -125,6 +126,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       o.autostart = true;
     } else if (a == "--autopilot") {
       o.autopilot = true;
+    } else if (a == "--developer") {
+      o.developer = true;
     } else if (a == "--screenshot") {
       if (!need(i, a, o.screenshot)) return std::nullopt;
     } else if (a == "--at") {

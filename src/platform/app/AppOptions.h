@@ -18,6 +18,7 @@ struct AppOptions {
   std::string scene;                ///< start scene name or index
   bool autostart = false;           ///< press start at the first chance
   bool autopilot = false;           ///< press start and drive at the nearest zombie
+  bool developer = false;           ///< show the developer panel (add coins, unlock waves)
   std::string screenshot;           ///< PNG to write
   long screenshotAt = -1;           ///< frame to write it at
   std::string logFile;              ///< every log line to this file

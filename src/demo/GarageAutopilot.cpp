@@ -1,0 +1,37 @@
+#include "demo/GarageAutopilot.h"
+
+#include "garage/TQ_MainMenuManager.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/Button.h"
+
+namespace rr {
+
+GarageAutopilot::GarageAutopilot() {
+  TQ_MainMenuManager::OnGarageReady.Add(this, &GarageAutopilot::TQ_MainMenuManager_OnGarageReady);
+}
+
+GarageAutopilot::~GarageAutopilot() {
+  TQ_MainMenuManager::OnGarageReady.Remove(this, &GarageAutopilot::TQ_MainMenuManager_OnGarageReady);
+}
+
+GarageAutopilot& GarageAutopilot::Install(Engine& engine) {
+  if (GarageAutopilot* existing = engine.GetSystem<GarageAutopilot>()) return *existing;
+  return engine.AddSystem<GarageAutopilot>();
+}
+
+void GarageAutopilot::TQ_MainMenuManager_OnGarageReady(TQ_MainMenuManager* garage) { pending = garage; }
+
+void GarageAutopilot::BeginFrame() {
+  TQ_MainMenuManager* garage = pending.Get();
+  pending.Reset();
+  if (!garage) return;
+  Button* next = garage->nextWaveButton.Get();
+  if (next && next->GetNode().ActiveInHierarchy()) {
+    next->Press();
+  } else {
+    Log::Error("Autopilot: the garage shows no next-wave button (the shown vehicle is not owned); playing the next wave directly.");
+    garage->OpenNextWave();
+  }
+}
+
+}  // namespace rr
