@@ -1,17 +1,21 @@
 #include "demo/GarageAutopilot.h"
 
+#include "core/TQ_GamePlayManager.h"
 #include "garage/TQ_MainMenuManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
 
 namespace rr {
 
 GarageAutopilot::GarageAutopilot() {
   TQ_MainMenuManager::OnGarageReady.Add(this, &GarageAutopilot::TQ_MainMenuManager_OnGarageReady);
+  TQ_GamePlayManager::OnGameFinished.Add(this, &GarageAutopilot::TQ_GamePlayManager_OnGameFinished);
 }
 
 GarageAutopilot::~GarageAutopilot() {
   TQ_MainMenuManager::OnGarageReady.Remove(this, &GarageAutopilot::TQ_MainMenuManager_OnGarageReady);
+  TQ_GamePlayManager::OnGameFinished.Remove(this, &GarageAutopilot::TQ_GamePlayManager_OnGameFinished);
 }
 
 GarageAutopilot& GarageAutopilot::Install(Engine& engine) {
@@ -19,9 +23,22 @@ GarageAutopilot& GarageAutopilot::Install(Engine& engine) {
   return engine.AddSystem<GarageAutopilot>();
 }
 
-void GarageAutopilot::TQ_MainMenuManager_OnGarageReady(TQ_MainMenuManager* garage) { pending = garage; }
+void GarageAutopilot::TQ_MainMenuManager_OnGarageReady(TQ_MainMenuManager* garage) {
+  pending = garage;
+  cameThroughGarage = true;
+  quitIn = -1.0f;
+}
+
+void GarageAutopilot::TQ_GamePlayManager_OnGameFinished(bool, int, int) {
+  if (cameThroughGarage) quitIn = kResultSeconds;
+}
 
 void GarageAutopilot::BeginFrame() {
+  if (quitIn >= 0.0f) {
+    quitIn -= Time::Delta();
+    if (quitIn < 0.0f)
+      if (TQ_GamePlayManager* level = TQ_GamePlayManager::Instance()) level->QuitGame();
+  }
   TQ_MainMenuManager* garage = pending.Get();
   pending.Reset();
   if (!garage) return;

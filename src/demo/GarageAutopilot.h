@@ -1,7 +1,9 @@
 #pragma once
 // `--autopilot` in the garage: once the showroom stands, the next-wave button is pressed for the
-// player (at the start of the following frame), so that an autopilot run goes garage → level →
-// result → garage → level on its own. The level's driving is the vehicle autopilot's business.
+// player (at the start of the following frame). In a run that has been through the garage, the
+// end of a game is followed, `kResultSeconds` later, by the result panel's quit, so that an
+// autopilot run goes garage → level → result → garage → level on its own. A run started in a
+// level stays on its result panel. The driving itself is the vehicle autopilot's business.
 #include "platform/engine/Engine.h"
 #include "platform/engine/Handle.h"
 
@@ -9,9 +11,12 @@ namespace rr {
 
 class TQ_MainMenuManager;
 
-/// The engine system that presses the garage's next-wave button.
+/// The engine system that presses the garage's next-wave button and quits finished levels.
 class GarageAutopilot : public EngineSystem {
  public:
+  /// Game seconds the result panel stays up before the autopilot quits to the garage.
+  static constexpr float kResultSeconds = 3.0f;
+
   GarageAutopilot();
   ~GarageAutopilot() override;
   GarageAutopilot(const GarageAutopilot&) = delete;
@@ -24,7 +29,10 @@ class GarageAutopilot : public EngineSystem {
 
  private:
   void TQ_MainMenuManager_OnGarageReady(TQ_MainMenuManager* garage);
+  void TQ_GamePlayManager_OnGameFinished(bool success, int points, int bonus);
   Handle<TQ_MainMenuManager> pending;
+  bool cameThroughGarage = false;
+  float quitIn = -1.0f;  // game seconds until the result panel is quit; below 0: none due
 };
 
 }  // namespace rr

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Keyboard and gamepad players have no pointer: Submit (Enter, gamepad A) presses the shown
-# panel's default button. Played headless by a script on the first wave's level.
+# panel's default button (in the garage: the PLAY button). Played headless by a script from the
+# garage into the first wave's level.
 set -u
 bin="$1"
 src="$2"
