@@ -60,8 +60,12 @@ void TQ_WaveManager::TQ_GamePlayManager_OnGameStarted() {
       Node& spawned = Engine::Current().Instantiate(*enemyTemplate, Pose{GetRandomPosition(), facingBack});
       TQ_Enemy* enemy = spawned.Get<TQ_Enemy>();
       if (!enemy) {
-        // Not counted: nothing could ever kill it, and the wave could not be won.
-        Log::Error("TQ_WaveManager: template of wave unit '" + unit.name + "' has no TQ_Enemy at its root");
+        // Neither counted nor left standing: nothing could ever kill it, and the wave could not
+        // be won. The position is still drawn, so the other units land where they would.
+        if (i == 0)
+          Log::Error("TQ_WaveManager: template of wave unit '" + unit.name + "' has no TQ_Enemy at its root; its " +
+                     std::to_string(unit.amount) + " spawned nodes are removed");
+        Engine::Current().Destroy(spawned);
         continue;
       }
       spawnedNames.push_back(enemy->enemyName);

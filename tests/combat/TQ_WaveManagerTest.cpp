@@ -170,12 +170,14 @@ TEST_F(Waves, BrokenRostersSayWhatToFixAndTheRestStillSpawns) {
   waves->spawnableAreas.clear();
   StartGame();
   EXPECT_TRUE(Log::Contains("TQ_WaveManager: wave unit 'Nobody' has no enemy template; set its \"enemy\" in TQ_Waves"));
-  EXPECT_TRUE(Log::Contains("TQ_WaveManager: template of wave unit 'Statue' has no TQ_Enemy at its root"));
+  EXPECT_TRUE(Log::Contains("TQ_WaveManager: template of wave unit 'Statue' has no TQ_Enemy at its root; its 1 spawned nodes are removed"));
   EXPECT_TRUE(Log::Contains("TQ_WaveManager: no spawnableAreas; add at least one box collider to the wave manager"));
   EXPECT_EQ(Spawned().size(), 2u);
   EXPECT_EQ(waves->totalEnemies, 2) << "what cannot die is not counted, so the wave can still be won";
   EXPECT_EQ(Amount("Walker"), 2);
   EXPECT_EQ(Amount("Nobody"), 0);
+  Frames(1);
+  EXPECT_EQ(engine.ActiveScene()->Find("Statue"), nullptr) << "what is not counted does not stay in the level";
 }
 
 TEST_F(Waves, TheManagerListensOnlyWhileEnabled) {
