@@ -1,6 +1,7 @@
 #include "demo/AutoStart.h"
 
 #include "core/TQ_GamePlayManager.h"
+#include "hud/TQ_UIManager.h"
 
 namespace rr {
 
@@ -22,7 +23,12 @@ void AutoStart::TQ_GamePlayManager_OnPlayerSpawned(TQ_PlayerManager*) { pending 
 void AutoStart::BeginFrame() {
   TQ_GamePlayManager* manager = pending.Get();
   pending.Reset();
-  if (manager) manager->StartGame();
+  if (!manager) return;
+  // Presses START as a player does: the HUD leaves its entrance panel and starts the count-down.
+  // A level without a HUD is started on its gameplay manager.
+  TQ_UIManager* hud = Engine::Current().FindFirst<TQ_UIManager>();
+  if (hud && hud->IsActiveAndEnabled()) hud->StartGame();
+  else manager->StartGame();
 }
 
 }  // namespace rr

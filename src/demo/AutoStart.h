@@ -1,6 +1,6 @@
 #pragma once
 // `--autostart`: presses start for the player. Once a level's gameplay manager has spawned the
-// vehicle, StartGame is called at the start of the next frame (after every handler of the spawn
+// vehicle, the HUD's StartGame (what the START button does) is called at the start of the next frame (after every handler of the spawn
 // has run), in every level the run enters.
 #include "platform/engine/Engine.h"
 #include "platform/engine/Handle.h"

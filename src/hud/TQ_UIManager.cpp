@@ -134,12 +134,7 @@ void TQ_UIManager::TQ_GamePlayManager_OnPlayerSpawned(TQ_PlayerManager* Player) 
   if (Slider* armor = armorSlider.Get()) armor->SetMaxValue(static_cast<float>(static_cast<int>(Player->armor)));
 }
 
-void TQ_UIManager::TQ_GamePlayManager_OnCountDownStarted() {
-  // A count-down started without the start button (--autostart, --autopilot) still leaves the
-  // entrance for the game panel; after the button the game panel already shows.
-  if (Node* shown = entrance.Get(); shown && shown->ActiveInHierarchy()) OpenMenu(gamePlay.Get());
-  SetActive(countDown, true);
-}
+void TQ_UIManager::TQ_GamePlayManager_OnCountDownStarted() { SetActive(countDown, true); }
 
 void TQ_UIManager::ShowEnemyCount(size_t index, bool resetMaximum) {
   TQ_WaveManager* waves = TQ_WaveManager::Instance();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/AutoStart.h"
 #include "../core/GameContentFixture.h"
 #include "combat/TQ_Enemy.h"
 #include "combat/TQ_WaveManager.h"
@@ -143,11 +144,20 @@ TEST_F(Hud, StartShowsTheGamePanelAndTheCountDown) {
   EXPECT_EQ(Log::Count("Started Count Down"), 2);
 }
 
-TEST_F(Hud, ACountDownStartedWithoutTheButtonAlsoLeavesTheEntrance) {
+TEST_F(Hud, TheCountDownOnlyShowsItsDisplayAndAutostartPressesStartLikeAPlayer) {
   Load();
   manager->StartGame();
+  EXPECT_EQ(Panels(), std::vector<std::string>{"Entrance"}) << "panels change with the buttons, not the event";
+  EXPECT_TRUE(Shown("Hud/CountDown"));
+
+  ASSERT_TRUE(Scenes::System().LoadNow("Level"));
+  AutoStart::Install(engine);
+  engine.RunFrame(1.0f / 60.0f);  // the vehicle spawns
+  engine.RunFrame(1.0f / 60.0f);  // START is pressed
+  hud = engine.FindFirst<TQ_UIManager>();
   EXPECT_EQ(Panels(), std::vector<std::string>{"GamePlay"});
   EXPECT_TRUE(Shown("Hud/CountDown"));
+  EXPECT_TRUE(Log::Contains("Started Count Down"));
 }
 
 TEST_F(Hud, CountersShowEachNameAndFallWithEachKill) {
