@@ -36,7 +36,7 @@ struct ChaseCamera : ::testing::Test {
   ~ChaseCamera() override {
     Log::StopCapture();
     Time::SetScale(1.0f);
-    Time::SetMaximumDelta(0.333f);
+    Time::SetMaximumDelta(1.0f / 3.0f);
   }
 
   void Build(bool withAnimator, glm::vec3 rigAt = {0, 9, -12}) {
@@ -117,6 +117,14 @@ TEST_F(ChaseCamera, StartsAtFiveDegreesAndWidensTowardTheTarget) {
   engine.RunFrame(0.02f);
   EXPECT_GT(camera->fieldOfView, 8.3f);
   EXPECT_LT(camera->fieldOfView, 60.0f);
+}
+
+TEST_F(ChaseCamera, AStallCutToTheLongestFrameJumpsStraightToTheTarget) {
+  Build(false);
+  Start();
+  vehicle->GetNode().SetPosition(rig->Origin());
+  engine.RunFrame(5.0f);  // the engine's own cap, not a raised one
+  EXPECT_EQ(camera->fieldOfView, 60.0f);
 }
 
 TEST_F(ChaseCamera, TheCountDownPlaysItsShotAndTheGameStartPutsTheCameraOnTheRig) {

@@ -39,7 +39,7 @@ const char* AppUsage() {
          "options:\n"
          "  --headless            run without window or sound, at a fixed frame time\n"
          "  --frames N            run N frames, then quit\n"
-         "  --dt SECONDS          fixed frame time up to 0.333 (headless default 0.016667; in the\n"
+         "  --dt SECONDS          fixed frame time up to 1/3 (headless default 0.016667; in the\n"
          "                        window, for repeatable screenshots)\n"
          "  --seed N              seed of the shared random generator\n"
          "  --data-dir DIR        player's data directory (preferences, key bindings)\n"

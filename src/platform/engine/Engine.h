@@ -171,7 +171,7 @@ class Engine {
     std::int64_t ticks = 0;
     float scale = 1.0f;
     float fixedStep = 1.0f / 60.0f;
-    float maximumDelta = 0.333f;
+    float maximumDelta = 1.0f / 3.0f;  // a third of a second: the chase camera jumps at that step
     double physicsAccumulator = 0.0;
     std::uint64_t frame = 0;
   };

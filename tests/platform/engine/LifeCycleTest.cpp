@@ -155,7 +155,7 @@ TEST_F(LifeCycle, PhysicsStepsAreBoundedPerFrame) {
 
 TEST_F(LifeCycle, FrameTimeIsClampedAndScaled) {
   engine.RunFrame(1.0f);
-  EXPECT_NEAR(Time::Delta(), 0.333f, 1e-6);
+  EXPECT_EQ(Time::Delta(), 1.0f / 3.0f) << "the longest frame is a third of a second";
   Time::SetScale(0.5f);
   engine.RunFrame(0.1f);
   EXPECT_NEAR(Time::Delta(), 0.05f, 1e-6);
