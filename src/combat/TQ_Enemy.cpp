@@ -1,5 +1,7 @@
 #include "combat/TQ_Enemy.h"
 
+#include "core/WholeNumbers.h"
+
 #include <cmath>
 
 #include "combat/EnemyHealthBar.h"
@@ -207,7 +209,7 @@ void TQ_Enemy::Damage(float amount) {
   hp -= amount;
   if (Node* popup = TQ_Settings::OrDefaults().pointsCanvas.Get()) {
     Node& shown = Engine::Current().Instantiate(*popup, Pose{GetNode().Position(), glm::quat(1, 0, 0, 0)});
-    shown.SendMessage("Display", static_cast<int>(std::lround(amount)), MessageMode::ReceiverRequired);
+    shown.SendMessage("Display", TruncateToInt(amount), MessageMode::ReceiverRequired);
   }
   if (showHPSlider) ShowHealth(hpSlider.Get(), hp);
   if (!onHitNow) StartRoutine(OnHit());
@@ -224,6 +226,9 @@ void TQ_Enemy::Die() {
   Engine::Current().Destroy(GetNode(), 5.0f);
   Send(sendMessageDying);
   PlaySound(&TQ_Enemy::dieSound);
+  // Killed before it has looked for the vehicle (run over or shot in its first frame): it still pays.
+  if (!playerVehicle)
+    if (TQ_GamePlayManager* manager = TQ_GamePlayManager::Instance()) playerVehicle = manager->playerVehicle;
   if (TQ_PlayerManager* vehicle = playerVehicle.Get()) vehicle->ChangeScore(points);
   if (TQ_WaveManager* waves = TQ_WaveManager::Instance()) waves->EnemyKiled(this);
 }

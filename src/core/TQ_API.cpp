@@ -1,5 +1,7 @@
 #include "core/TQ_API.h"
 
+#include "core/WholeNumbers.h"
+
 #include <algorithm>
 
 #include "core/TQ_Waves.h"
@@ -10,9 +12,11 @@ namespace rr {
 
 int TQ_API::GetCurrency() { return Prefs::GetInt(kCurrencyKey, 0); }
 
-void TQ_API::ConsumeCurrency(int consume) { Prefs::SetInt(kCurrencyKey, GetCurrency() - consume); }
+void TQ_API::ConsumeCurrency(int consume) {
+  Prefs::SetInt(kCurrencyKey, SaturatingAdd(GetCurrency(), -static_cast<long long>(consume)));
+}
 
-void TQ_API::AddCurrency(int add) { Prefs::SetInt(kCurrencyKey, GetCurrency() + add); }
+void TQ_API::AddCurrency(int add) { Prefs::SetInt(kCurrencyKey, SaturatingAdd(GetCurrency(), add)); }
 
 int TQ_API::WaveCount() {
   TQ_Waves* waves = TQ_Waves::Instance();

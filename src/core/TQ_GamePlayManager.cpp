@@ -1,5 +1,7 @@
 #include "core/TQ_GamePlayManager.h"
 
+#include "core/WholeNumbers.h"
+
 #include "core/TQ_API.h"
 #include "core/TQ_PlayerVehicles.h"
 #include "core/TQ_Settings.h"
@@ -47,9 +49,15 @@ void TQ_GamePlayManager::SpawnPlayer() {
   Log::Info("Spawned Player");
   selectedPlayerVehicleIndex = Prefs::GetInt(TQ_API::kSelectedVehicleKey, 0);
   TQ_PlayerVehicles* vehicles = TQ_PlayerVehicles::Instance();
-  if (!vehicles || selectedPlayerVehicleIndex < 0 ||
-      selectedPlayerVehicleIndex >= static_cast<int>(vehicles->playerVehicles.size()) ||
-      !vehicles->playerVehicles[selectedPlayerVehicleIndex].vehicle) {
+  const int listed = vehicles ? static_cast<int>(vehicles->playerVehicles.size()) : 0;
+  if (listed > 0 && (selectedPlayerVehicleIndex < 0 || selectedPlayerVehicleIndex >= listed)) {
+    // A stored index from another vehicle list (or a hand-edited store) would leave the level
+    // with no vehicle and no way on; the stored value stays for the garage to mend.
+    Log::Error("\"SelectedPlayerVehicleIndex\" is " + std::to_string(selectedPlayerVehicleIndex) + " but " +
+               std::to_string(listed) + " vehicles are listed; spawning the first one.");
+    selectedPlayerVehicleIndex = 0;
+  }
+  if (!vehicles || selectedPlayerVehicleIndex >= listed || !vehicles->playerVehicles[selectedPlayerVehicleIndex].vehicle) {
     Log::Error("No vehicle to spawn: \"SelectedPlayerVehicleIndex\" is " + std::to_string(selectedPlayerVehicleIndex) +
                " but assets/TQ_PlayerVehicles.json lists no vehicle template there.");
     return;
@@ -90,7 +98,7 @@ Routine TQ_GamePlayManager::StartGameWithCountDown() {
 void TQ_GamePlayManager::FinishGame(bool success) {
   Log::Info(std::string("Finished Game With ") + (success ? "Success" : "Fail"));
   TQ_PlayerManager* vehicle = playerVehicle.Get();
-  int playerScore = vehicle ? static_cast<int>(vehicle->currentScore) : 0;
+  int playerScore = vehicle ? TruncateToInt(vehicle->currentScore) : 0;
   int waveScore = 0;
   if (success) {
     TQ_Waves* waves = TQ_Waves::Instance();

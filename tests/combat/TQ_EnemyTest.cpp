@@ -40,7 +40,7 @@ TEST_F(Enemies, DamageShowsAPopupAtTheEnemyAndTheHealthBarFollowsHp) {
   EXPECT_FLOAT_EQ(bar->MaxValue(), 100.0f);
   EXPECT_FLOAT_EQ(bar->Value(), 100.0f);
   e.Damage(12.6f);
-  EXPECT_EQ(CombatPopup::shown, std::vector<int>{13});
+  EXPECT_EQ(CombatPopup::shown, std::vector<int>{12}) << "a real becomes a whole number by truncation";
   EXPECT_FLOAT_EQ(bar->Value(), 87.4f);
   CombatPopup* popup = engine.FindFirst<CombatPopup>();
   ASSERT_NE(popup, nullptr);
@@ -49,8 +49,9 @@ TEST_F(Enemies, DamageShowsAPopupAtTheEnemyAndTheHealthBarFollowsHp) {
   e.Damage(200.0f);
   EXPECT_FLOAT_EQ(e.hp, -112.6f) << "hp may go below 0; the bar shows it within its range";
   EXPECT_FLOAT_EQ(bar->Value(), 0.0f);
+  EXPECT_EQ(CombatPopup::shown, (std::vector<int>{12, 200, 10})) << "the dying enemy's points pop up at the vehicle";
   e.Damage(5.0f);
-  EXPECT_EQ(CombatPopup::shown.size(), 2u) << "no popup once dead";
+  EXPECT_EQ(CombatPopup::shown.size(), 3u) << "no popup once dead";
   EXPECT_FALSE(Log::Contains("TQ_Enemy: no layer is named 'Enemy'; name it in content/physics/layers.json or fix TQ_Settings.enemyLayer"));
 }
 
@@ -223,6 +224,30 @@ TEST_F(Enemies, AKillingBlowSendsOnHitBeforeDyingAndReportsTheKillOnce) {
   EXPECT_TRUE(body.Alive());
   Seconds(0.2f);
   EXPECT_FALSE(body.Alive()) << "removed 5 s after death";
+}
+
+TEST_F(Enemies, KilledBeforeItHasTakenTheVehicleStillPaysItsPoints) {
+  auto& waves = engine.CreateNode("Waves").Add<TQ_WaveManager>();
+  waves.totalEnemies = 2;
+  TQ_Enemy& e = Enemy();
+  e.points = 30;
+  ASSERT_FALSE(e.playerVehicle) << "no frame has run: the enemy has not looked for the vehicle";
+  e.Damage(150.0f);
+  EXPECT_TRUE(e.died);
+  EXPECT_FLOAT_EQ(vehicle->currentScore, 30.0f);
+  EXPECT_EQ(waves.killedEnemies, 1);
+}
+
+TEST_F(Enemies, ThePopupShowsTheDamageTruncatedWithinTheIntegerRange) {
+  TempContent content;
+  content.Write("assets/TQ_Settings.json", R"({"format": 1, "type": "TQ_Settings", "pointsCanvas": "template:Popup"})");
+  content.Write("templates/Popup.json",
+                R"({"format": 1, "node": {"name": "Popup", "components": [{"type": "CombatPopup"}]}})");
+  CombatPopup::shown.clear();
+  TQ_Enemy& e = Enemy();
+  e.hp = 1e30f;
+  for (float amount : {0.99f, 12.99f, -2.7f, 3e9f, -3e9f}) e.Damage(amount);
+  EXPECT_EQ(CombatPopup::shown, (std::vector<int>{0, 12, -2, 2147483647, -2147483647 - 1}));
 }
 
 TEST_F(Enemies, KilledDuringTheFirstHalfOfAnAttackDealsNothing) {

@@ -29,6 +29,19 @@ TEST_F(Progress, CoinsAddAndConsumeWithoutAFloor) {
   EXPECT_EQ(Prefs::GetInt("Currency"), -32);
 }
 
+TEST_F(Progress, CoinSumsStopAtTheIntegerRangeInsteadOfWrapping) {
+  TQ_API::AddCurrency(2147483000);
+  TQ_API::AddCurrency(1000);
+  EXPECT_EQ(TQ_API::GetCurrency(), 2147483647);
+  TQ_API::ConsumeCurrency(-5);
+  EXPECT_EQ(TQ_API::GetCurrency(), 2147483647);
+  Prefs::SetInt("Currency", -2147483000);
+  TQ_API::ConsumeCurrency(2147483647);
+  EXPECT_EQ(TQ_API::GetCurrency(), -2147483647 - 1);
+  TQ_API::ConsumeCurrency(-2147483647 - 1);
+  EXPECT_EQ(TQ_API::GetCurrency(), 0) << "consuming the lowest value adds it back without overflow";
+}
+
 // The worked example with three waves: each step's action, then the stored frontier and
 // selection (-99 = absent) and the current wave.
 TEST_F(Progress, ClearedWaveWorkedExample) {

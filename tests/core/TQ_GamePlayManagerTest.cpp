@@ -137,14 +137,29 @@ TEST_F(GamePlay, ANightLevelSwitchesTheLowBeamsOnAndTheStoredVehicleIsSpawned) {
   EXPECT_TRUE(van.Find("Lamp")->ActiveSelf());
 }
 
-TEST_F(GamePlay, AVehicleIndexOutsideTheListIsOneErrorAndNoSpawn) {
-  Prefs::SetInt("SelectedPlayerVehicleIndex", 3);
+TEST_F(GamePlay, AVehicleIndexOutsideTheListSpawnsTheFirstVehicleAndKeepsTheStoredValue) {
+  for (int stored : {3, -1}) {
+    Log::StartCapture();
+    Prefs::SetInt("SelectedPlayerVehicleIndex", stored);
+    journal.clear();
+    TQ_GamePlayManager& manager = StartLevel();
+    ASSERT_TRUE(manager.playerVehicle) << stored;
+    EXPECT_EQ(journal, (J{"spawned Car"})) << "the HUD learns the vehicle and shows its entrance";
+    EXPECT_EQ(Prefs::GetInt("SelectedPlayerVehicleIndex"), stored);
+    int errors = 0;
+    for (auto& l : Log::Captured()) errors += l.level == LogLevel::Error;
+    EXPECT_EQ(errors, 1) << stored;
+    EXPECT_TRUE(Log::Contains("\"SelectedPlayerVehicleIndex\" is " + std::to_string(stored) +
+                              " but 1 vehicles are listed; spawning the first one."));
+  }
+}
+
+TEST_F(GamePlay, AHugeScoreBecomesCoinsTruncatedAndHeldToTheIntegerRange) {
   TQ_GamePlayManager& manager = StartLevel();
-  EXPECT_FALSE(manager.playerVehicle);
-  EXPECT_TRUE(journal.empty());
-  int errors = 0;
-  for (auto& l : Log::Captured()) errors += l.level == LogLevel::Error;
-  EXPECT_EQ(errors, 1);
+  Prefs::SetInt("Currency", 100);
+  manager.playerVehicle->currentScore = 1e12f;
+  manager.FinishGame(false);
+  EXPECT_EQ(journal.back(), "finished 0 2147483647 0 coins 2147483647");
 }
 
 TEST_F(GamePlay, AFailurePaysOnlyTheVehiclesPointsAndClearsNothing) {
