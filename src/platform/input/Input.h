@@ -84,7 +84,7 @@ class Input {
   /// True in the frame the key went up.
   bool GetKeyUp(KeyCode code) const { return GetKeyUp(ToInt(code)); }
   /// True if any key went down this frame.
-  bool AnyKeyDown() const { return down_.any(); }
+  bool AnyKeyDown() const { return !Held() && down_.any(); }
 
   // --- named inputs ----------------------------------------------------------------------------
   /// True while a key of the named input is held (an unknown name logs once how to add it).
@@ -104,9 +104,9 @@ class Input {
   /// Mouse position, pixels from the window's top-left.
   glm::vec2 MousePosition() const { return mousePosition_; }
   /// Mouse movement this frame, pixels (y down, as on screen).
-  glm::vec2 MouseDelta() const { return mouseDelta_; }
+  glm::vec2 MouseDelta() const { return Held() ? glm::vec2(0.0f) : mouseDelta_; }
   /// Wheel steps this frame (up positive).
-  float MouseWheel() const { return mouseWheel_; }
+  float MouseWheel() const { return Held() ? 0.0f : mouseWheel_; }
   /// Locks the mouse to the window with relative movement (free-look controls) or frees it; the
   /// window follows at its next event poll.
   void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
@@ -115,9 +115,17 @@ class Input {
   /// True once a real mouse (not a touch) has moved or pressed.
   bool MousePresent() const { return mousePresent_; }
   /// This frame's touches.
-  const std::vector<Touch>& Touches() const { return touches_; }
+  const std::vector<Touch>& Touches() const { return Held() ? noTouches_ : touches_; }
   /// A controller axis: joystick 1 to 8, or 0 for the one pushed furthest.
   float GamepadAxisValue(GamepadAxis axis, int joystick = 0) const;
+
+  // --- a hold by a full-screen overlay (an advert) --------------------------------------------
+  /// While held, every read above sees nothing pressed, moved or touched, so the game beneath
+  /// the overlay stands still; the overlay and the UI read through an InputHoldBypass. Injection
+  /// and held keys go on as usual, so keys still down at release read as held again.
+  void SetHeld(bool held) { heldByOverlay_ = held; }
+  /// True while an overlay holds the input and no bypass is open.
+  bool Held() const { return heldByOverlay_ && bypassDepth_ == 0; }
 
   // --- injection (headless runs, play scripts, tests) ------------------------------------------
   /// Presses a key, mouse button or joystick button by code.
@@ -174,6 +182,22 @@ class Input {
   std::map<std::string, AxisState, std::less<>> axes_;
   mutable std::set<std::string, std::less<>> reportedUnknown_;
   glm::ivec2 screenSize_{1280, 720};
+  bool heldByOverlay_ = false;
+  mutable int bypassDepth_ = 0;
+  std::vector<Touch> noTouches_;
+  friend class InputHoldBypass;
+};
+
+/// Reads the input as it is while an overlay holds it (the overlay's own controls, the UI).
+class InputHoldBypass {
+ public:
+  explicit InputHoldBypass(const Input& input) : input_(input) { ++input_.bypassDepth_; }
+  ~InputHoldBypass() { --input_.bypassDepth_; }
+  InputHoldBypass(const InputHoldBypass&) = delete;
+  InputHoldBypass& operator=(const InputHoldBypass&) = delete;
+
+ private:
+  const Input& input_;
 };
 
 }  // namespace rr

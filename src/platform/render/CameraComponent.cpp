@@ -8,7 +8,8 @@ void CameraComponent::Describe(TypeBuilder<CameraComponent>& t) {
   t.Field("fieldOfView", &CameraComponent::fieldOfView)
       .Field("nearPlane", &CameraComponent::nearPlane)
       .Field("farPlane", &CameraComponent::farPlane)
-      .Field("main", &CameraComponent::main);
+      .Field("main", &CameraComponent::main)
+      .Field("priority", &CameraComponent::priority);
 }
 
 RR_REGISTER(CameraComponent)
@@ -16,8 +17,10 @@ RR_REGISTER(CameraComponent)
 CameraComponent* CameraComponent::Main() {
   if (!Engine::Exists()) return nullptr;
   std::vector<CameraComponent*> all = Engine::Current().FindAll<CameraComponent>();
+  CameraComponent* shown = nullptr;
   for (CameraComponent* c : all)
-    if (c->main) return c;
+    if (c->main && (!shown || c->priority > shown->priority)) shown = c;
+  if (shown) return shown;
   return all.empty() ? nullptr : all.front();
 }
 

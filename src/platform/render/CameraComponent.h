@@ -1,7 +1,8 @@
 #pragma once
 // A camera on a node, looking along the node's +z. Authored fields: fieldOfView (vertical
-// degrees), nearPlane, farPlane, main (the camera the screen shows; the first active main camera
-// wins, else the first active camera).
+// degrees), nearPlane, farPlane, main (the camera the screen shows; of the active main cameras the
+// one with the highest priority wins, the first of them on a tie; else the first active camera),
+// priority (a full-screen advert's stage camera outranks the game's).
 #include "platform/engine/Component.h"
 #include "platform/engine/TypeBuilder.h"
 #include "platform/render/RenderFrame.h"
@@ -17,6 +18,7 @@ class CameraComponent : public Component {
   float nearPlane = 0.3f;      ///< world units
   float farPlane = 1000.0f;    ///< world units
   bool main = true;            ///< shown on the screen
+  int priority = 0;            ///< among main cameras, the highest is shown
 
   /// The camera the screen shows, or null when no camera is active.
   static CameraComponent* Main();

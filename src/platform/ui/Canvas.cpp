@@ -17,7 +17,8 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
       .Field("sortOrder", &Canvas::sortOrder)
       .Field("worldSpace", &Canvas::worldSpace)
       .Field("worldSize", &Canvas::worldSize)
-      .Field("worldUnitsPerUnit", &Canvas::worldUnitsPerUnit);
+      .Field("worldUnitsPerUnit", &Canvas::worldUnitsPerUnit)
+      .Field("modal", &Canvas::modal);
 }
 
 void Canvas::Created() { UiSystem::Ensure(); }

@@ -29,6 +29,8 @@ class Canvas : public Component {
   bool worldSpace = false;          ///< placed in the world by the node instead of on the screen
   glm::vec2 worldSize{200.0f, 40.0f};   ///< world canvases: size in canvas units
   float worldUnitsPerUnit = 0.01f;  ///< world canvases: world units per canvas unit
+  bool modal = false;               ///< screen canvases: while active, every canvas below it is
+                                    ///< neither drawn nor pointed at (full-screen adverts)
 
   /// Pixels per canvas unit on a screen of this size (1 for world canvases).
   float Scale(glm::vec2 screenSize) const;

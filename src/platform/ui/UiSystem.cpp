@@ -43,6 +43,8 @@ void UiSystem::Render() {
 
 void UiSystem::Route(const Input& input) {
   if (!built_) Build(glm::vec2(input.ScreenSize()));
+  // An overlay that holds the game's input still takes pointers: only its canvas is built then.
+  InputHoldBypass bypass(input);
   router_.Route(input, frame_.targets);
   // Keyboard and gamepad players press the default button of what is shown: the topmost one
   // drawn last frame, as a pointer would find it.
@@ -61,10 +63,15 @@ void UiSystem::Build(glm::vec2 screenSize) {
   std::vector<Canvas*> canvases = Engine::Current().FindAll<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  // A modal canvas hides what lies below it: the topmost one starts the list.
+  auto firstShown = canvases.begin();
+  for (auto it = canvases.begin(); it != canvases.end(); ++it)
+    if ((*it)->modal && !(*it)->worldSpace) firstShown = it;
+  const bool modal = firstShown != canvases.end() && (*firstShown)->modal && !(*firstShown)->worldSpace;
   UiFrame frame;
-  for (Canvas* canvas : canvases) canvas->Build(screenSize, frame);
+  for (auto it = firstShown; it != canvases.end(); ++it) (*it)->Build(screenSize, frame);
   DrivingControls& driving = DrivingControls::Main();
-  if (driving.TouchButtonsInUse()) frame.lists.push_back(DrawTouchDrivingControls(driving, Input::Main()));
+  if (driving.TouchButtonsInUse() && !modal) frame.lists.push_back(DrawTouchDrivingControls(driving, Input::Main()));
   driving.FrameDrawn();
   frame_ = std::move(frame);
   built_ = true;
