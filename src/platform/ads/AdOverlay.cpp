@@ -59,12 +59,18 @@ void AdOverlay::Describe(TypeBuilder<AdOverlay>& t) {
       .Field("accentMeshes", &AdOverlay::accentMeshes)
       .Field("modelMount", &AdOverlay::modelMount)
       .Field("spinSpeed", &AdOverlay::spinSpeed)
-      .Field("hintFormat", &AdOverlay::hintFormat);
+      .Field("badge", &AdOverlay::badge)
+      .Field("hintFormat", &AdOverlay::hintFormat)
+      .Field("rewardedHintFormat", &AdOverlay::rewardedHintFormat)
+      .Field("badgeText", &AdOverlay::badgeText)
+      .Field("rewardedBadgeText", &AdOverlay::rewardedBadgeText);
   t.Operation("Close", &AdOverlay::Close);
 }
 RR_REGISTER(AdOverlay)
 
-void AdOverlay::Present(AdKind, const AdCreative* creative, float waitSeconds) {
+void AdOverlay::Present(AdKind shownKind, const AdCreative* creative, float waitSeconds) {
+  kind = shownKind;
+  if (TextLabel* l = badge.Get()) l->SetText(kind == AdKind::Rewarded ? rewardedBadgeText : badgeText);
   wait = std::max(0.0f, waitSeconds);
   elapsed = 0.0f;
   presented = true;
@@ -117,7 +123,7 @@ void AdOverlay::Tick(float realSeconds) {
   if (Node* mount = modelMount.Get()) mount->Rotate(glm::vec3(0.0f, spinSpeed * realSeconds, 0.0f));
   const float left = SecondsLeft();
   if (ImageWidget* bar = progress.Get()) bar->SetFillAmount(wait > 0.0f ? 1.0f - left / wait : 1.0f);
-  if (TextLabel* hint = closeHint.Get()) hint->SetText(left > 0.0f ? Format(hintFormat, static_cast<int>(std::ceil(left))) : "");
+  if (TextLabel* hint = closeHint.Get()) hint->SetText(left > 0.0f ? Format(kind == AdKind::Rewarded ? rewardedHintFormat : hintFormat, static_cast<int>(std::ceil(left))) : "");
   if (waitOver || left > 0.0f) return;
   waitOver = true;
   if (Node* button = closeButton.Get()) button->SetActive(true);

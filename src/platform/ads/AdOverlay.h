@@ -5,7 +5,8 @@
 // accent images and meshes, and the meshes of its model template (only the meshes: nothing of
 // the model runs) are copied under `modelMount`, which turns slowly in front of the stage camera.
 // The close button shows once the wait is over (an interstitial's close delay, a rewarded
-// advert's count-down, with `closeHint` and `progress` counting down in real time until then);
+// advert's count-down, with `closeHint` and `progress` counting down in real time until then;
+// one template serves both kinds, the texts that differ are fields);
 // the button, the Cancel input (Escape, gamepad B) or Submit on the button close the advert.
 #include <vector>
 
@@ -35,7 +36,11 @@ class AdOverlay : public Component {
   std::vector<Handle<MeshRenderer>> accentMeshes; ///< tinted with the creative's accent
   Handle<Node> modelMount;                        ///< the model's copy goes under it
   float spinSpeed = 20.0f;                        ///< degrees per second the model turns
-  std::string hintFormat = "Close in {}";         ///< closeHint's text; {} is whole seconds left
+  Handle<TextLabel> badge;                        ///< says what kind of advert this is
+  std::string hintFormat = "Close in {}";         ///< interstitial closeHint; {} is whole seconds left
+  std::string rewardedHintFormat = "{}";          ///< rewarded closeHint; {} is whole seconds left
+  std::string badgeText = "Ad";                   ///< interstitial badge
+  std::string rewardedBadgeText = "Ad";           ///< rewarded badge
 
   /// Shows a creative; the advert may close after `waitSeconds` of real time.
   void Present(AdKind kind, const AdCreative* creative, float waitSeconds);
@@ -50,6 +55,7 @@ class AdOverlay : public Component {
   void Tick(float realSeconds);
   void CopyModel(const std::string& templateName, const AdCreative& creative);
 
+  AdKind kind = AdKind::Interstitial;
   float wait = 0.0f;
   float elapsed = 0.0f;
   bool presented = false;

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "platform/ads/AdNetwork.h"
 #include "platform/app/ContentErrorScreen.h"
 #include "platform/app/FramePump.h"
 #include "platform/app/Screen.h"
@@ -107,6 +108,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   AudioClips::SetContentDirectory(Resources::ContentDirectory());
   Input::Main().LoadConfig(Resources::ContentDirectory() + "/input/axes.json");
   if (o.touch) DrivingControls::Main().SetTouchShown(true);
+  AdNetwork::SetFillOverride(AdNetwork::ParseFill(o.adFill).value_or(AdFill::AsAuthored));
   AppTools tools;
   if (!tools.Prepare(o, error)) {
     Prefs::Close();

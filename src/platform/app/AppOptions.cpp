@@ -53,6 +53,7 @@ const char* AppUsage() {
          "  --log FILE            write every log line to FILE\n"
          "  --window WxH          window size (default 1280x720)\n"
          "  --touch               show the on-screen touch controls\n"
+         "  --ad-fill WHEN        adverts fill always, never (no adverts) or authored (default)\n"
          "  --play FILE           run a play script\n"
          "  --record FILE         record every frame's input as a play script\n"
          "  --dump FILE           write the scenes and every component's fields as JSON at exit\n"
@@ -152,6 +153,12 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       o.windowSizeGiven = true;
     } else if (a == "--touch") {
       o.touch = true;
+    } else if (a == "--ad-fill") {
+      if (!need(i, a, o.adFill)) return std::nullopt;
+      if (o.adFill != "always" && o.adFill != "never" && o.adFill != "authored") {
+        error = "--ad-fill takes always, never or authored, not '" + o.adFill + "'";
+        return std::nullopt;
+      }
     } else if (a == "--play") {
       if (!need(i, a, o.playScript)) return std::nullopt;
     } else if (a == "--record") {

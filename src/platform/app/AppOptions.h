@@ -26,6 +26,7 @@ struct AppOptions {
   int windowHeight = 720;           ///< window size
   bool windowSizeGiven = false;     ///< --window given: it wins over the stored resolution
   bool touch = false;               ///< show the on-screen touch controls
+  std::string adFill = "authored";  ///< every ad unit's fill: "always", "never" or "authored"
   std::string playScript;           ///< play script to run
   std::string recordFile;           ///< where to record input as a play script
   std::string dumpFile;             ///< where to dump the scenes at exit
