@@ -20,8 +20,10 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Benchmarks run on two cores, as the speed goals are set for a phone's.
 bench: build
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done
+	@pin=$$(command -v taskset >/dev/null && echo "taskset -c 0,1"); \
+	for b in $(BUILD)/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && $$pin "$$b"; done
 
 sanitize: deps
 	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRR_SANITIZE=ON >/dev/null

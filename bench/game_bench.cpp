@@ -1,139 +1,136 @@
-// The game as a whole: game seconds simulated per wall second for the first wave played by the
-// autopilot; a stress wave of 300 zombies, frame time p50 and p99 of logic plus physics; and the
-// draw calls per frame of that wave in the window (offscreen when there is no display).
+// The game as a whole, headless: a level's first load; logic plus physics of the first wave's
+// level (its HUD, health bars, props and the shipped zombie templates) for crowds of 100 to 3000,
+// with the autopilot measured apart; and the first wave played by the autopilot, in game seconds
+// per wall second. Run it on two cores (`make bench` does: taskset -c 0,1).
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
-#include <algorithm>
-#include <cmath>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
-#include "core/TQ_Waves.h"
-#include "platform/app/Window.h"
-#include "platform/content/Resources.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/scene/SceneSystem.h"
-#include "demo/Autopilot.h"
+#include "BenchSupport.h"
 
-namespace rr {
-namespace {
+namespace rr::bench {
 
-using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60.0f;
-
-std::string FirstWaveScene() {
-  TQ_Waves* waves = TQ_Waves::Instance();
-  return waves && !waves->wave.empty() ? waves->wave[0].sceneName : "Level1";
+// The level's first load in this process: content, templates and audio clips are all new.
+void FirstLoad() {
+  Session session(false);
+  auto t0 = Clock::now();
+  bool loaded = Scenes::System().LoadNow(FirstWaveScene());
+  double first = MsSince(t0);
+  std::vector<double> again;
+  for (int i = 0; i < 5; ++i) {
+    auto t1 = Clock::now();
+    Scenes::System().LoadNow(FirstWaveScene());
+    again.push_back(MsSince(t1));
+  }
+  std::printf("Loading the first wave's level (%s)%s\n", FirstWaveScene().c_str(), loaded ? "" : ": FAILED TO LOAD");
+  PrintGoal("first load in the process", first, "ms", 100.0);
+  PrintInfo("loads after the first (median of 5)", Median(again), "ms", Spread(again));
 }
 
-void WaveOneSpeed() {
-  Prefs::OpenInMemory();
-  Log::StartCapture();
-  Engine engine;
-  PhysicsSystem::Install(engine);
-  Autopilot::Install(engine);
+struct CrowdResult {
+  double p50 = 0.0, p99 = 0.0;
+  bool started = false;
+};
+
+CrowdResult MeasureCrowd(int zombies, bool autopilot, int frames) {
+  Session session(autopilot);
+  CrowdResult r;
+  r.started = session.StartCrowd(zombies, true);
+  session.TimeFrames(60);  // warm-up: the spawn's first contacts and caches
+  std::vector<double> ms = session.TimeFrames(frames);
+  r.p50 = Percentile(ms, 0.5);
+  r.p99 = Percentile(ms, 0.99);
+  return r;
+}
+
+void CrowdTable() {
+  const std::vector<int> counts = {100, 300, 1000, 3000};
+  const int rounds = 3;
+  std::vector<std::vector<double>> p50(counts.size()), p99(counts.size());
+  std::vector<double> pilotP50, pilotP99, basisP50, basisP99;
+  bool allStarted = true;
+  // Rounds interleave the crowd sizes, so a slow spell of the machine touches every size alike.
+  for (int round = 0; round < rounds; ++round) {
+    for (size_t i = 0; i < counts.size(); ++i) {
+      CrowdResult r = MeasureCrowd(counts[i], false, counts[i] >= 3000 ? 120 : 300);
+      allStarted = allStarted && r.started;
+      p50[i].push_back(r.p50);
+      p99[i].push_back(r.p99);
+    }
+    CrowdResult with = MeasureCrowd(300, true, 300);
+    pilotP50.push_back(with.p50);
+    pilotP99.push_back(with.p99);
+    CrowdResult without = MeasureCrowd(300, false, 300);
+    basisP50.push_back(without.p50);
+    basisP99.push_back(without.p99);
+  }
+  std::printf("Logic + physics per frame of the first wave's level (%s), headless, medians of %d interleaved "
+              "rounds%s\n",
+              FirstWaveScene().c_str(), rounds, allStarted ? "" : " (SOME WAVES DID NOT SPAWN)");
+  std::printf("  %8s %10s %10s %14s   %s\n", "zombies", "p50 ms", "p99 ms", "p50 us/zombie", "p99 spread");
+  for (size_t i = 0; i < counts.size(); ++i)
+    std::printf("  %8d %10.2f %10.2f %14.2f   %s\n", counts[i], Median(p50[i]), Median(p99[i]),
+                1000.0 * Median(p50[i]) / counts[i], Spread(p99[i]).c_str());
+  PrintGoal("300 zombies, p99", Median(p99[1]), "ms", 4.0);
+  PrintGoal("1000 zombies, p99", Median(p99[2]), "ms", 12.0);
+  PrintGoal("linear: p50 per zombie at 3000 / at 300", Median(p50[3]) / 3000.0 / (Median(p50[1]) / 300.0), "x", 1.5);
+  std::printf("The autopilot, apart (300 zombies, the same frames with and without it)\n");
+  PrintInfo("with the autopilot: p50", Median(pilotP50), "ms", Spread(pilotP50));
+  PrintInfo("with the autopilot: p99", Median(pilotP99), "ms", Spread(pilotP99));
+  PrintInfo("the autopilot's share of p50", Median(pilotP50) - Median(basisP50), "ms");
+}
+
+// Game seconds per wall second of the first wave, won by the autopilot.
+double WaveOneOnce(bool* won, double* gameSeconds) {
+  Session session(true);
+  RestoreFirstWave();
   Scenes::System().LoadNow(FirstWaveScene());
   auto t0 = Clock::now();
   int frames = 0;
   while (frames < 60 * 300 && !Log::Contains("Finished Game With Success") && !Log::Contains("Finished Game With Fail")) {
-    engine.RunFrame(kFrame);
+    session.engine.RunFrame(kFrame);
     ++frames;
   }
-  double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-  std::printf("wave 1 by the autopilot: %s after %.1f game s, %.0f game seconds per wall second\n",
-              Log::Contains("Finished Game With Success") ? "won" : "not won", frames * kFrame, frames * kFrame / wall);
-  Log::StopCapture();
+  double wall = MsSince(t0) / 1000.0;
+  *won = Log::Contains("Finished Game With Success");
+  *gameSeconds = frames * kFrame;
+  return frames * kFrame / wall;
 }
 
-// Loads the level, presses start, and adds `count` walkers round the vehicle.
-void StartStressWave(Engine& engine, int count) {
-  Scenes::System().LoadNow(FirstWaveScene());
-  for (int i = 0; i < 60 * 4; ++i) engine.RunFrame(kFrame);  // count-down over
-  Node* walker = Resources::Template("ZombieWalker");
-  if (!walker) return;
-  for (int i = 0; i < count; ++i) {
-    float angle = Random::Range(0.0f, 6.2831853f), r = Random::Range(12.0f, 34.0f);
-    engine.Instantiate(*walker, Pose{{r * std::sin(angle), 0.0f, r * std::cos(angle)}, {}});
+void WaveOne() {
+  std::vector<double> speed;
+  bool wonAll = true;
+  double seconds = 0.0;
+  for (int i = 0; i < 4; ++i) {
+    bool won = false;
+    double s = WaveOneOnce(&won, &seconds);
+    if (i == 0) continue;  // warm-up: the first run also loads content
+    speed.push_back(s);
+    wonAll = wonAll && won;
   }
+  std::printf("The first wave played headless by the autopilot (%s after %.1f game s)\n", wonAll ? "won" : "NOT WON",
+              seconds);
+  PrintGoal("game seconds per wall second (median of 3)", Median(speed), "x", 300.0, false, Spread(speed, "%.0f"));
 }
 
-void StressFrameTimes() {
-  Prefs::OpenInMemory();
-  Log::StartCapture();
-  Engine engine;
-  PhysicsSystem::Install(engine);
-  Autopilot::Install(engine);
-  StartStressWave(engine, 300);
-  std::vector<double> ms;
-  for (int i = 0; i < 600; ++i) {
-    auto t0 = Clock::now();
-    engine.RunFrame(kFrame);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  std::printf("stress wave of 300 zombies, logic and physics: p50 %.2f ms, p99 %.2f ms per frame\n",
-              ms[ms.size() / 2], ms[ms.size() * 99 / 100]);
-  Log::StopCapture();
-}
-
-void StressDrawCalls() {
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
-  Prefs::OpenInMemory();
-  Log::StartCapture();
-  Window window;
-  WindowOptions wo;
-  wo.hidden = true;
-  if (!window.Create(wo)) {
-    std::printf("draw calls: no window could be made here\n");
-    return;
-  }
-  {
-    Engine engine;
-    PhysicsSystem::Install(engine);
-    auto& render = engine.AddSystem<RenderSystem>(&window);
-    Autopilot::Install(engine);
-    StartStressWave(engine, 300);
-    engine.RunFrame(kFrame);
-    const auto& s = render.GetRenderer().Stats();
-    std::printf("stress wave of 300 zombies in the window: %d draw calls, %d triangles per frame\n", s.drawCalls,
-                s.triangles);
-  }
-  window.Destroy();
-  Log::StopCapture();
-}
-
-void BM_StressFrame(benchmark::State& state) {
-  Prefs::OpenInMemory();
-  Log::StartCapture();
-  Engine engine;
-  PhysicsSystem::Install(engine);
-  Autopilot::Install(engine);
-  StartStressWave(engine, static_cast<int>(state.range(0)));
-  for (auto _ : state) engine.RunFrame(kFrame);
-  Log::StopCapture();
-}
-BENCHMARK(BM_StressFrame)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(300);
-
-}  // namespace
-}  // namespace rr
+}  // namespace rr::bench
 
 int main(int argc, char** argv) {
   rr::Resources::SetContentDirectory(std::string(RR_SOURCE_DIR) + "/content");
+  rr::AudioClips::SetContentDirectory(rr::Resources::ContentDirectory());
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  rr::WaveOneSpeed();
-  rr::StressFrameTimes();
-  rr::StressDrawCalls();
+  // `game_bench crowd N [autopilot]`: one crowd of N, 600 frames, for a profiler.
+  if (argc >= 3 && std::string(argv[1]) == "crowd") {
+    auto r = rr::bench::MeasureCrowd(std::atoi(argv[2]), argc >= 4, 600);
+    std::printf("%s zombies: p50 %.2f ms, p99 %.2f ms%s\n", argv[2], r.p50, r.p99, r.started ? "" : " (did not spawn)");
+    return 0;
+  }
+  rr::bench::FirstLoad();
+  rr::bench::CrowdTable();
+  rr::bench::WaveOne();
   benchmark::Shutdown();
   return 0;
 }

@@ -13,18 +13,16 @@ class Handle {
  public:
   Handle() = default;
   /// Makes a handle to a live object; null gives an empty handle.
-  Handle(T* object) {  // NOLINT: implicit on purpose, handles are assigned from pointers everywhere
+  Handle(T* object) : object(object) {  // NOLINT: implicit on purpose, handles are assigned from pointers everywhere
     if (object) ref = std::static_pointer_cast<Object>(static_cast<Object*>(object)->shared_from_this());
   }
   /// Converts from a handle of a derived type.
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Handle(const Handle<U>& other) : ref(other.Weak()) {}
+  Handle(const Handle<U>& other) : ref(other.Weak()), object(other.object) {}
 
   /// The object, or null once it is gone. Valid until the end of the current frame.
-  T* Get() const {
-    auto locked = ref.lock();
-    return locked ? static_cast<T*>(static_cast<Object*>(locked.get())) : nullptr;
-  }
+  /// (Reading the count is enough: objects go only at the frame's end, on this thread.)
+  T* Get() const { return ref.expired() ? nullptr : object; }
   /// Same as Get.
   T* operator->() const { return Get(); }
   /// True while the object lives.
@@ -32,7 +30,10 @@ class Handle {
   /// True while the object lives.
   bool Alive() const { return !ref.expired(); }
   /// Empties the handle.
-  void Reset() { ref.reset(); }
+  void Reset() {
+    ref.reset();
+    object = nullptr;
+  }
   /// The underlying weak reference (for conversions).
   const std::weak_ptr<Object>& Weak() const { return ref; }
 
@@ -40,7 +41,10 @@ class Handle {
   friend bool operator==(const Handle& a, const T* b) { return a.Get() == b; }
 
  private:
+  template <class U>
+  friend class Handle;
   std::weak_ptr<Object> ref;
+  T* object = nullptr;  // read only while ref has not expired
 };
 
 }  // namespace rr
