@@ -87,10 +87,9 @@ void Input::SetConfig(InputConfig config) {
 }
 
 bool Input::SetPlayerKeys(std::string_view name, std::vector<int> positive, std::vector<int> negative) {
-  if (!HasInput(name)) return false;
   playerKeys_[std::string(name)] = PlayerKeys{std::move(positive), std::move(negative)};
   ApplyPlayerKeys();
-  return true;
+  return HasInput(name);
 }
 
 void Input::ClearPlayerKeys() {

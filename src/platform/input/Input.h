@@ -65,7 +65,8 @@ class Input {
   glm::ivec2 ScreenSize() const { return screenSize_; }
   /// Gives a named input the player's own keys (the key bindings): its authored keyboard keys
   /// (codes below Mouse0) give way to these codes; its mouse and joystick buttons and its axes
-  /// stay. Kept when the configuration is replaced. False, changing nothing, if no input has the name.
+  /// stay. Kept when the configuration is replaced (and given to an input of that name that a
+  /// later configuration brings). False if the configuration in use has no input of the name.
   bool SetPlayerKeys(std::string_view name, std::vector<int> positive, std::vector<int> negative);
   /// Gives every named input back its authored keys.
   void ClearPlayerKeys();

@@ -211,7 +211,7 @@ TEST_F(InputTest, PlayerKeysReplaceTheKeyboardKeysAndKeepControllerButtons) {
   DrivingControls controls;
   ASSERT_TRUE(input.SetPlayerKeys("Vertical", {ToInt(KeyCode::I)}, {ToInt(KeyCode::K)}));
   ASSERT_TRUE(input.SetPlayerKeys("Handbrake", {ToInt(KeyCode::Mouse1)}, {}));
-  EXPECT_FALSE(input.SetPlayerKeys("NoSuchInput", {1}, {}));
+  EXPECT_FALSE(input.SetPlayerKeys("NoSuchInput", {1}, {}));  // kept for a configuration that has it
   Frame([&] { input.PressKey(KeyCode::W); input.PressKey(KeyCode::Space); }, 1.0f);
   DrivingInput d = controls.Read(input);
   EXPECT_EQ(d.throttle, 0.0f);
