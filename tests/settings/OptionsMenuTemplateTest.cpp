@@ -24,7 +24,7 @@ class OptionsMenuTemplate : public OptionsFixture {
  protected:
   void SetUp() override {
     OptionsFixture::SetUp();
-    content.Write("templates/OptionsMenu.json", GameFile("templates/OptionsMenu.json"));
+    for (const char* t : {"templates/OptionsMenu.json", "templates/KeyBindingRows.json"}) content.Write(t, GameFile(t));
     LoadScene(R"({"format":1,"nodes":[{"name":"Canvas","components":[{"type":"Canvas"}],
                   "children":[{"template":"OptionsMenu","name":"Options"}]}]})");
   }
