@@ -123,6 +123,15 @@ TEST_P(GarageLayout, MenusFitTheScreen) {
   std::vector<Rect> rects;
   for (size_t i = 0; i < line.ChildCount(); ++i) rects.push_back(ScreenRect(line.Child(i)));
   for (size_t i = 1; i < rects.size(); ++i) EXPECT_FALSE(Overlap(rects[i - 1], rects[i])) << "wave " << i;
+  // Every copy of every line lies inside the panel (more waves in content need a taller panel).
+  const Rect panel = ScreenRect(N("WaveMenu/Panel"));
+  for (int l = 0; l < 3; ++l) {
+    Node& each = N("WaveMenu/Panel/Lines/Line" + std::to_string(l));
+    for (size_t i = 0; i < each.ChildCount(); ++i) {
+      const Rect r = ScreenRect(each.Child(i));
+      EXPECT_TRUE(panel.Contains(r.min) && panel.Contains(r.max)) << "line " << l << " wave " << i << ": grow WaveMenu/Panel";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, GarageLayout,

@@ -1,0 +1,1 @@
+add_test(NAME Garage.EndToEnd COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/garage/garage_e2e.sh $<TARGET_FILE:rotten-road>)
