@@ -1,5 +1,6 @@
 #include "flow/CurrentWaveStarter.h"
 
+#include "core/AutoStart.h"
 #include "core/TQ_API.h"
 #include "core/TQ_Waves.h"
 #include "platform/engine/Log.h"
@@ -19,7 +20,8 @@ void CurrentWaveStarter::FirstFrame() {
   if (TextLabel* label = info.Get())
     label->SetText("Wave " + std::to_string(TQ_API::GetLatestWave() + 1) + "   Coins " +
                    std::to_string(TQ_API::GetCurrency()));
-  if (loadOnFirstFrame) Play();
+  // --autostart and --autopilot press PLAY for the player.
+  if (loadOnFirstFrame || Engine::Current().GetSystem<AutoStart>()) Play();
 }
 
 void CurrentWaveStarter::Play() {

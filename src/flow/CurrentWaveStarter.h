@@ -1,8 +1,8 @@
 #pragma once
-// Until the boot screen and the garage exist, this is how a player gets into a level: it loads
-// the scene of the current wave (the selected wave, never beyond the unlock frontier), at once
-// on its first frame or when its "Play" operation is called by a button. An optional label shows
-// the wave and the coin balance.
+// The PLAY button of the small menu that stands in for the garage: it loads the scene of the
+// current wave (the selected wave, never beyond the unlock frontier), at once on its first frame
+// or when its "Play" operation is called by a button (at once as well with --autostart or
+// --autopilot). An optional label shows the wave and the coin balance.
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/TypeBuilder.h"

@@ -6,6 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/DrivingControls.h"
 #include "platform/input/Input.h"
+#include "platform/scene/SceneSystem.h"
 
 namespace rr {
 
@@ -19,7 +20,9 @@ void FramePump::PollInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) Engine::Current().Quit();
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.Reset();
+      bool focusLost = e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+      if (focusLost) input.Reset();
+      if (focusLost || e.type == SDL_APP_WILLENTERBACKGROUND) Scenes::System().NotifyFocusLost();
       input.ProcessSdlEvent(e);
     }
   }

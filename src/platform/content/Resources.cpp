@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -54,14 +56,15 @@ std::string PointerEscape(const std::string& key) {
   return out;
 }
 
-// Reads a file and parses it; syntax errors name line and column.
-bool ReadJson(const std::string& relPath, json& out, std::vector<ContentError>& errors) {
-  fs::path full = fs::path(TheCache().dir) / relPath;
+// Reads a file of a content directory and parses it; syntax errors name line and column.
+// Touches nothing shared, so it may run on a worker thread.
+bool ParseJsonFile(const std::string& relPath, const std::string& dir, json& out, std::vector<ContentError>& errors) {
+  fs::path full = fs::path(dir) / relPath;
   std::string why;
   std::optional<std::string> read = ReadTextFile(full.string(), &why);
   if (!read) {
     std::error_code ec;
-    errors.push_back({relPath, "", fs::exists(full, ec) ? why : "file not found in content directory " + TheCache().dir});
+    errors.push_back({relPath, "", fs::exists(full, ec) ? why : "file not found in content directory " + dir});
     return false;
   }
   const std::string& text = *read;
@@ -98,6 +101,11 @@ bool ReadJson(const std::string& relPath, json& out, std::vector<ContentError>& 
     return false;
   }
   return true;
+}
+
+// Reads a file of the content directory in use and parses it.
+bool ReadJson(const std::string& relPath, json& out, std::vector<ContentError>& errors) {
+  return ParseJsonFile(relPath, TheCache().dir, out, errors);
 }
 
 // "template 'X' does not load (its first error)", for the file that needed it; the reason is given
@@ -496,31 +504,107 @@ rr::Asset* Resources::LoadAsset(const std::string& name, std::vector<ContentErro
   return asset.get();
 }
 
+namespace {
+// Nodes of a node's JSON, itself and its children (for progress); too deep a file fails its parse.
+int CountNodes(const json& node, int depth = 1) {
+  int n = 1;
+  if (depth <= kMaxNodeDepth && node.is_object() && node.contains("children") && node["children"].is_array())
+    for (auto& child : node["children"]) n += CountNodes(child, depth + 1);
+  return n;
+}
+}  // namespace
+
+struct SceneFileLoad::State {
+  std::string rel;
+  std::future<std::pair<json, std::vector<ContentError>>> file;  // read and parsed on a worker
+  bool parsed = false;
+  bool finished = false;
+  json j;
+  std::unique_ptr<FileLoader> loader;
+  size_t nextRoot = 0;
+  int total = 1;  // nodes, plus one for resolving the references
+  int built = 0;
+};
+
+SceneFileLoad::SceneFileLoad(const std::string& sceneName, bool onWorker) : state(std::make_unique<State>()) {
+  State& s = *state;
+  s.rel = "scenes/" + sceneName + ".json";
+  s.loader = std::make_unique<FileLoader>(s.rel);
+  if (!IsResourceName(sceneName)) {
+    s.loader->Error("", ResourceNameError("Scene", sceneName));
+    s.parsed = s.finished = true;
+    return;
+  }
+  auto read = [rel = s.rel, dir = TheCache().dir] {
+    std::pair<json, std::vector<ContentError>> out;
+    ParseJsonFile(rel, dir, out.first, out.second);
+    return out;
+  };
+  s.file = std::async(onWorker ? std::launch::async : std::launch::deferred, read);
+}
+
+SceneFileLoad::~SceneFileLoad() = default;
+
+bool SceneFileLoad::Step(int nodeBudget) {
+  State& s = *state;
+  if (s.finished) return true;
+  FileLoader& loader = *s.loader;
+  if (!s.parsed) {
+    s.parsed = true;
+    auto [j, errors] = s.file.get();  // waits for the worker if it is not done yet
+    loader.errors = std::move(errors);
+    s.j = std::move(j);
+    if (loader.errors.empty()) {
+      for (auto& [key, v] : s.j.items())
+        if (key != "format" && key != "nodes") loader.Error("/" + PointerEscape(key), "unknown key; expected format or nodes");
+      if (!s.j.contains("nodes") || !s.j["nodes"].is_array()) loader.Error("/nodes", "expected an array of root nodes");
+    }
+    if (!loader.errors.empty()) {
+      s.finished = true;
+      return true;
+    }
+    for (auto& n : s.j["nodes"]) s.total += CountNodes(n);
+  }
+  const json& nodes = s.j["nodes"];
+  int spent = 0;
+  while (s.nextRoot < nodes.size() && spent < nodeBudget) {
+    const json& n = nodes[s.nextRoot];
+    if (auto node = loader.ParseNode(n, "/nodes/" + std::to_string(s.nextRoot))) loader.roots.push_back(node);
+    int count = CountNodes(n);
+    spent += count;
+    s.built += count;
+    ++s.nextRoot;
+  }
+  if (s.nextRoot < nodes.size() || spent >= nodeBudget) return false;
+  loader.ResolveAll();
+  s.built = s.total;
+  s.finished = true;
+  return true;
+}
+
+bool SceneFileLoad::Finished() const { return state->finished; }
+
+float SceneFileLoad::Progress() const { return static_cast<float>(state->built) / static_cast<float>(state->total); }
+
+const std::vector<ContentError>& SceneFileLoad::Errors() const { return state->loader->errors; }
+
+std::vector<std::shared_ptr<Node>> SceneFileLoad::TakeRoots() {
+  if (!state->finished || !state->loader->errors.empty()) return {};
+  return std::move(state->loader->roots);
+}
+
 std::vector<std::shared_ptr<Node>> Resources::LoadSceneRoots(const std::string& sceneName,
                                                              std::vector<ContentError>* errorsOut) {
-  std::string rel = "scenes/" + sceneName + ".json";
-  FileLoader loader(rel);
-  json j;
-  if (!IsResourceName(sceneName)) {
-    loader.Error("", ResourceNameError("Scene", sceneName));
-  } else if (ReadJson(rel, j, loader.errors)) {
-    for (auto& [key, v] : j.items())
-      if (key != "format" && key != "nodes") loader.Error("/" + PointerEscape(key), "unknown key; expected format or nodes");
-    if (!j.contains("nodes") || !j["nodes"].is_array()) {
-      loader.Error("/nodes", "expected an array of root nodes");
-    } else {
-      for (size_t i = 0; i < j["nodes"].size(); ++i)
-        if (auto n = loader.ParseNode(j["nodes"][i], "/nodes/" + std::to_string(i))) loader.roots.push_back(n);
-      loader.ResolveAll();
-    }
+  SceneFileLoad load(sceneName, false);
+  while (!load.Step(std::numeric_limits<int>::max())) {
   }
-  if (errorsOut) *errorsOut = loader.errors;
-  if (!loader.errors.empty()) {
+  if (errorsOut) *errorsOut = load.Errors();
+  if (!load.Errors().empty()) {
     if (!errorsOut)
-      for (auto& e : loader.errors) ContentErrors::Report(e.Text());
+      for (auto& e : load.Errors()) ContentErrors::Report(e.Text());
     return {};
   }
-  return loader.roots;
+  return load.TakeRoots();
 }
 
 std::shared_ptr<Node> Resources::ParseNode(const std::string& text, const std::string& file,

@@ -34,6 +34,32 @@ struct ContentError {
   std::string Text() const;
 };
 
+/// A scene file loaded in steps, so that a loading screen keeps drawing: the file is read and its
+/// JSON parsed on a worker thread (touching nothing shared); the nodes are then built on the
+/// calling thread, a budget of nodes per step, and the references resolved last.
+class SceneFileLoad {
+ public:
+  /// Starts reading scenes/NAME.json; on a worker thread, or at the first Step when onWorker is false.
+  SceneFileLoad(const std::string& sceneName, bool onWorker);
+  ~SceneFileLoad();
+  SceneFileLoad(const SceneFileLoad&) = delete;
+  SceneFileLoad& operator=(const SceneFileLoad&) = delete;
+  /// Builds root nodes until about nodeBudget nodes are built (at least one root); true once finished.
+  bool Step(int nodeBudget);
+  /// True once every node is built and every reference resolved, or the load failed.
+  bool Finished() const;
+  /// The share of the work done, 0 to 1.
+  float Progress() const;
+  /// The errors; the load failed if any.
+  const std::vector<ContentError>& Errors() const;
+  /// The detached root nodes of a finished load without errors (once).
+  std::vector<std::shared_ptr<Node>> TakeRoots();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state;
+};
+
 /// Loaded content, cached by name for the rest of the process.
 class Resources {
  public:

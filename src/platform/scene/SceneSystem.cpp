@@ -3,13 +3,9 @@
 #include "platform/content/ContentErrors.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Log.h"
+#include "platform/prefs/Prefs.h"
 
 namespace rr {
-namespace {
-// Frames an asynchronous load takes to reach 0.9; the parse itself happens in the first.
-constexpr int kAsyncFrames = 3;
-}  // namespace
-
 int SceneSystem::BuildIndexOf(const std::string& name) const {
   auto& list = Resources::BuildList();
   for (size_t i = 0; i < list.size(); ++i)
@@ -80,6 +76,7 @@ std::shared_ptr<AsyncSceneLoad> SceneSystem::LoadAsync(const std::string& name) 
   auto op = std::make_shared<AsyncSceneLoad>();
   op->sceneName = name;
   op->buildIndex = index;
+  op->file = std::make_shared<SceneFileLoad>(name, true);
   asyncLoads.push_back(op);
   return op;
 }
@@ -101,24 +98,22 @@ void SceneSystem::BeginFrame() {
   // Asynchronous loads advance one at a time, oldest first.
   if (asyncLoads.empty()) return;
   auto op = asyncLoads.front();
-  if (op->framesSpent == 0) {
-    std::vector<ContentError> errors;
-    op->roots = Resources::LoadSceneRoots(op->sceneName, &errors);
-    if (!errors.empty()) {
-      for (auto& err : errors) ContentErrors::Report(err.Text());
+  SceneFileLoad& file = *op->file;
+  if (!file.Finished()) {
+    file.Step(asyncNodesPerFrame);
+    if (!file.Errors().empty()) {
+      for (auto& err : file.Errors()) ContentErrors::Report(err.Text());
       op->failed = true;
       asyncLoads.erase(asyncLoads.begin());
       return;
     }
-  }
-  if (op->framesSpent < kAsyncFrames) {
-    ++op->framesSpent;
-    op->progress = 0.9f * static_cast<float>(op->framesSpent) / kAsyncFrames;
-    return;
+    op->progress = 0.9f * file.Progress();
+    if (!file.Finished()) return;
   }
   if (!op->allowActivation) return;
   asyncLoads.erase(asyncLoads.begin());
-  Activate(op->sceneName, op->buildIndex, std::move(op->roots));
+  Activate(op->sceneName, op->buildIndex, file.TakeRoots());
+  op->file.reset();
   op->progress = 1.0f;
   op->done = true;
   Engine::Current().PostNotification([op] { op->completed.Raise(); });
@@ -146,6 +141,13 @@ std::string Scenes::ActiveName() {
 int Scenes::Count() { return static_cast<int>(Resources::BuildList().size()); }
 Event<Scene&>& Scenes::OnSceneLoaded() { return System().onSceneLoaded; }
 Event<Scene*, Scene*>& Scenes::OnActiveSceneChanged() { return System().onActiveSceneChanged; }
+Event<>& Scenes::OnFocusLost() { return System().onFocusLost; }
+
+void SceneSystem::NotifyFocusLost() {
+  // On a phone the process may be killed in the background without another word.
+  Prefs::Save();
+  onFocusLost.Raise();
+}
 void Scenes::Quit() { Engine::Current().Quit(); }
 
 }  // namespace rr

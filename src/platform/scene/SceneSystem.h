@@ -2,10 +2,17 @@
 // Scene loading and switching. A load replaces every open scene (the kept scene stays). Loads
 // asked for during a frame are carried out at the start of the next frame, so that a scene's
 // components are all created and enabled before any of them runs its first frame.
+//
+// An asynchronous load reads and parses its file on a worker thread and builds the scene's nodes
+// on the main thread at the start of each frame, a budget of nodes per frame, so a loading bar
+// drawn meanwhile shows the real progress (0 to 0.9). At 0.9 the scene is ready; it replaces the
+// open scenes in the frame where it is ready and its activation is allowed. Held back, it waits
+// at 0.9. Several asynchronous loads run one after another, oldest first.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/content/Resources.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
 
@@ -24,6 +31,8 @@ class AsyncSceneLoad {
   void SetAllowActivation(bool allow) { allowActivation = allow; }
   /// The scene being loaded.
   const std::string& SceneName() const { return sceneName; }
+  /// True if the scene could not be loaded (its errors were logged); it never becomes done.
+  bool HasFailed() const { return failed; }
   /// Raised (as a frame notification) once the scene is active.
   Event<>& OnCompleted() { return completed; }
 
@@ -35,8 +44,7 @@ class AsyncSceneLoad {
   bool done = false;
   bool allowActivation = true;
   bool failed = false;
-  std::vector<std::shared_ptr<Node>> roots;
-  int framesSpent = 0;
+  std::shared_ptr<SceneFileLoad> file;
   Event<> completed;
 };
 
@@ -57,11 +65,21 @@ class SceneSystem : public EngineSystem {
   std::shared_ptr<AsyncSceneLoad> LoadAsync(const std::string& name);
   /// The same by build index.
   std::shared_ptr<AsyncSceneLoad> LoadAsync(int buildIndex);
+  /// Nodes an asynchronous load builds per frame (at least one root node per frame).
+  void SetAsyncNodesPerFrame(int nodes) { asyncNodesPerFrame = nodes < 1 ? 1 : nodes; }
+  /// Nodes an asynchronous load builds per frame.
+  int AsyncNodesPerFrame() const { return asyncNodesPerFrame; }
 
   /// Raised after a loaded scene's nodes were created and enabled.
   Event<Scene&> onSceneLoaded;
   /// Raised when the active scene changes (old may be null).
   Event<Scene*, Scene*> onActiveSceneChanged;
+  /// Raised when the window loses the focus or the application is about to go to the background.
+  Event<> onFocusLost;
+
+  /// The window lost the focus or the application goes to the background: the preference store
+  /// is written to disk, then onFocusLost is raised (a running game pauses).
+  void NotifyFocusLost();
 
  private:
   bool Activate(const std::string& name, int buildIndex, std::vector<std::shared_ptr<Node>> roots);
@@ -69,6 +87,8 @@ class SceneSystem : public EngineSystem {
   std::string pendingName;
   bool pending = false;
   std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads;
+  int asyncNodesPerFrame = kDefaultAsyncNodesPerFrame;
+  static constexpr int kDefaultAsyncNodesPerFrame = 24;
 };
 
 /// The game's view of scene loading (forwards to the engine's SceneSystem, added on first use).
@@ -94,6 +114,8 @@ class Scenes {
   static Event<Scene&>& OnSceneLoaded();
   /// Active-scene-changed notification.
   static Event<Scene*, Scene*>& OnActiveSceneChanged();
+  /// Raised when the window loses the focus or the application goes to the background.
+  static Event<>& OnFocusLost();
   /// Asks the application to quit.
   static void Quit();
   /// The engine's scene system.
