@@ -26,8 +26,7 @@ Routine FirstScene::LoadNextScene() {
   if (async) async->SetAllowActivation(true);
   while (async && !async->IsDone()) {
     if (async->HasFailed()) break;
-    float p = async->Progress();
-    percent = p < 0.9f ? p : p / 0.9f;
+    percent = ShownFill(async->Progress());
     co_await NextFrame();
   }
   if (!async || async->HasFailed())

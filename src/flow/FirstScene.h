@@ -26,6 +26,9 @@ class FirstScene : public Component {
   Handle<ImageWidget> progressImage;  ///< filled image showing percent
   Handle<TextLabel> status;           ///< says what went wrong, if the garage does not load; optional
 
+  /// What the bar shows for a load progress: p below 0.9, p / 0.9 from there (full at 0.9).
+  static float ShownFill(float progress) { return progress < 0.9f ? progress : progress / 0.9f; }
+
   void FirstFrame() override;
   void EveryFrame() override;
 
