@@ -1,6 +1,6 @@
 #include "flow/CurrentWaveStarter.h"
 
-#include "core/AutoStart.h"
+#include "demo/AutoStart.h"
 #include "core/TQ_API.h"
 #include "core/TQ_Waves.h"
 #include "platform/engine/Log.h"

@@ -4,7 +4,7 @@
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/input/Cursor.h"
+#include "platform/input/Input.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace rr {
@@ -22,7 +22,11 @@ void GamePauseMenu::Enabled() {
   focusLost = ScopedConnection<>(Scenes::OnFocusLost(), [this] { Pause(); });
 }
 
-void GamePauseMenu::Disabled() { focusLost.Reset(); }
+void GamePauseMenu::Disabled() {
+  focusLost.Reset();
+  // The cursor ResumeGame hid would stay hidden over the menus of the next scene.
+  Input::Main().SetCursorVisible(true);
+}
 
 void GamePauseMenu::EveryFrame() {
   if (PauseKey::WentDown()) Pause();
@@ -32,15 +36,15 @@ void GamePauseMenu::Pause() {
   if (IsPaused) return;
   IsPaused = true;
   Time::SetScale(0.0f);
-  Cursor::SetLocked(false);
-  Cursor::SetVisible(true);
+  Input::Main().SetCursorLocked(false);
+  Input::Main().SetCursorVisible(true);
   if (Node* menu = pauseMenuUi.Get()) menu->SetActive(true);
   Log::Info("Paused Level");
 }
 
 void GamePauseMenu::ResumeGame() {
   Time::SetScale(1.0f);
-  Cursor::SetVisible(false);
+  Input::Main().SetCursorVisible(false);
   IsPaused = false;
   if (Node* menu = pauseMenuUi.Get()) menu->SetActive(false);
   Log::Info("Resumed Level");

@@ -5,6 +5,8 @@
 // pauses the same way. It raises no game event and leaves the audio alone: the pause of a wave
 // belongs to the gameplay manager.
 //
+// When the level goes, the cursor is shown again for the menus that follow.
+//
 // IsPaused reports the pause: true from the pause step until ResumeGame, false otherwise. A new
 // pause menu (a newly loaded level) starts unpaused.
 #include "platform/engine/Component.h"

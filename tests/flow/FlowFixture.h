@@ -12,7 +12,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/input/Cursor.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneSystem.h"
@@ -28,8 +27,8 @@ class FlowFixture : public ::testing::Test {
     Input::Main().Reset();
     LoadLevel::levelName.reset();
     GamePauseMenu::IsPaused = false;
-    Cursor::SetLocked(false);
-    Cursor::SetVisible(true);
+    Input::Main().SetCursorLocked(false);
+    Input::Main().SetCursorVisible(true);
     content.Write("build.json", R"({"format":1,"scenes":["Boot","MainMenu","Loading","Level","Other"]})");
     content.Write("scenes/Boot.json", R"({"format":1,"nodes":[{"name":"Boot","components":[
         {"type":"FirstScene","progressImage":"Boot/Bar","status":"Boot/Status"}],

@@ -21,14 +21,14 @@ struct PauseMenu : FlowFixture {
 
 TEST_F(PauseMenu, EscapePausesAndFurtherEscapesKeepItPausedUntilResume) {
   EXPECT_FALSE(GamePauseMenu::IsPaused);
-  Cursor::SetLocked(true);
-  Cursor::SetVisible(false);
+  Input::Main().SetCursorLocked(true);
+  Input::Main().SetCursorVisible(false);
   Tap(KeyCode::Escape);
   EXPECT_TRUE(GamePauseMenu::IsPaused);
   EXPECT_FLOAT_EQ(Time::Scale(), 0.0f);
   EXPECT_TRUE(MenuShown());
-  EXPECT_FALSE(Cursor::Locked());
-  EXPECT_TRUE(Cursor::Visible());
+  EXPECT_FALSE(Input::Main().CursorLocked());
+  EXPECT_TRUE(Input::Main().CursorVisible());
   Tap(KeyCode::Escape);
   EXPECT_TRUE(GamePauseMenu::IsPaused);
   EXPECT_FLOAT_EQ(Time::Scale(), 0.0f);
@@ -38,10 +38,13 @@ TEST_F(PauseMenu, EscapePausesAndFurtherEscapesKeepItPausedUntilResume) {
   EXPECT_FALSE(GamePauseMenu::IsPaused);
   EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
   EXPECT_FALSE(MenuShown());
-  EXPECT_FALSE(Cursor::Visible());
-  EXPECT_FALSE(Cursor::Locked());  // the pause freed it; resume leaves the lock alone
+  EXPECT_FALSE(Input::Main().CursorVisible());
+  EXPECT_FALSE(Input::Main().CursorLocked());  // the pause freed it; resume leaves the lock alone
   Tap(KeyCode::Escape);
   EXPECT_TRUE(GamePauseMenu::IsPaused);  // and the next Escape pauses again
+  Menu().ResumeGame();
+  ASSERT_TRUE(Scenes::System().LoadNow("MainMenu"));
+  EXPECT_TRUE(Input::Main().CursorVisible());  // the garage has its cursor back
 }
 
 TEST_F(PauseMenu, FocusLossPausesAndANewLevelStartsUnpaused) {

@@ -16,6 +16,7 @@ void FramePump::PollInput() {
   Input& input = Input::Main();
   if (window && window->IsOpen()) {
     if (window->CursorLocked() != input.CursorLocked()) window->SetCursorLocked(input.CursorLocked());
+    if (window->CursorVisible() != input.CursorVisible()) window->SetCursorVisible(input.CursorVisible());
     input.SetScreenSize(window->Size());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -113,6 +113,10 @@ class Input {
   void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
   /// True while the mouse is asked to be locked.
   bool CursorLocked() const { return cursorLocked_; }
+  /// Shows or hides the mouse cursor; the window follows at its next event poll.
+  void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
+  /// True while the cursor is asked to be shown.
+  bool CursorVisible() const { return cursorVisible_; }
   /// True once a real mouse (not a touch) has moved or pressed.
   bool MousePresent() const { return mousePresent_; }
   /// This frame's touches.
@@ -170,6 +174,7 @@ class Input {
   InputConfig config_;
   std::map<std::string, PlayerKeys, std::less<>> playerKeys_;
   bool cursorLocked_ = false;
+  bool cursorVisible_ = true;
   std::bitset<kMaxKeyCode + 1> held_, down_, up_;
   glm::vec2 mousePosition_{0.0f}, mouseDelta_{0.0f};
   float mouseWheel_ = 0.0f;
