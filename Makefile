@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps configure build run test bench sanitize clean
+.PHONY: deps configure build run test bench sanitize clean fuzz soak
 
 deps:
 	@./scripts/install-deps
@@ -32,3 +32,12 @@ sanitize: deps
 
 clean:
 	rm -rf $(BUILD) build-sanitize
+
+# libFuzzer targets (fuzz/), built with clang in build-fuzz; FUZZ_SECONDS per target (default 30).
+fuzz:
+	@FUZZ_JOBS=$(JOBS) ./scripts/fuzz
+
+# The store's kill test at length: SOAK_ROUNDS children SIGKILLed at random moments (default 300).
+SOAK_ROUNDS ?= 300
+soak: build
+	RR_KILL_ROUNDS=$(SOAK_ROUNDS) ./$(BUILD)/tests/rr_tests --gtest_filter='*SigkillAtARandomMoment*'

@@ -35,7 +35,8 @@ class Fields {
   Fields(const json& object, std::string pointer, std::initializer_list<const char*> known)
       : object_(object), pointer_(std::move(pointer)) {
     if (!object_.is_object()) throw RecipeError{Where(""), "expected an object, got " + TypeName(object_)};
-    for (auto& [key, value] : object_.items()) {
+    for (const auto& item : object_.items()) {
+      const std::string& key = item.key();  // a named local: clang 14 lambdas cannot capture a binding
       bool found = std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
       if (!found) {
         std::string list;

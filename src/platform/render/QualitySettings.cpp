@@ -48,7 +48,10 @@ bool QualitySettings::LoadJson(const std::string& text, const std::string& fileN
     const nlohmann::json& l = list[i];
     if (!l.is_object()) return fail(at, "expected a quality level object");
     QualityLevel q;
-    for (const auto& [key, value] : l.items()) {
+    for (const auto& item : l.items()) {
+      // Named locals: clang 14 lambdas cannot capture a structured binding.
+      const std::string& key = item.key();
+      const nlohmann::json& value = item.value();
       std::string where = at + "/" + key;
       auto integer = [&](int lo, int hi, int& out) {
         if (!value.is_number_integer() || value.get<int>() < lo || value.get<int>() > hi) return false;
