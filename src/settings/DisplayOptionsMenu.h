@@ -24,7 +24,7 @@ class DisplayOptionsMenu : public Component {
   std::vector<float> renderScales{0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};  ///< offered render scales
   std::vector<int> frameCaps{30, 60, 0};                                ///< offered caps; 0 unlimited
   std::vector<float> shakeLevels{0.0f, 0.5f, 1.0f};                     ///< off, half, full
-  std::vector<float> hudScales{0.75f, 1.0f, 1.25f};                     ///< offered HUD scales
+  std::vector<float> hudScales{0.8f, 0.9f, 1.0f, 1.1f};                ///< offered HUD scales (beyond 110% the HUD's corners meet on small screens)
 
   /// Applies and stores the render scale of list entry `index`.
   void SetRenderScale(int index);

@@ -1,6 +1,6 @@
 #pragma once
 // Sizes a HUD canvas by the player's HUD scale setting: the canvas's reference resolution as
-// authored, divided by the scale, so 125% draws everything a quarter larger. Put it beside the
+// authored, divided by the scale, so 110% draws everything a tenth larger. Put it beside the
 // Canvas of a level's HUD.
 #include <glm/glm.hpp>
 

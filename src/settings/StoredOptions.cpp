@@ -119,7 +119,7 @@ void StoredOptions::SetCameraShake(float strength, bool store) {
 }
 
 void StoredOptions::SetHudScale(float scale, bool store) {
-  float s = std::clamp(scale, 0.75f, 1.25f);
+  float s = std::clamp(scale, 0.8f, 1.1f);
   if (s != hudScale) ++hudScaleVersion;
   hudScale = s;
   if (store) Prefs::SetFloat(kHudScale, hudScale);

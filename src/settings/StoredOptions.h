@@ -49,7 +49,7 @@ class StoredOptions {
   static void SetFrameCap(int framesPerSecond, bool store);
   /// Camera shake strength: 0 off, 0.5 half, 1 full.
   static void SetCameraShake(float strength, bool store);
-  /// HUD scale, 0.75..1.25; HudScale components follow it.
+  /// HUD scale, 0.8..1.1; HudScale components follow it.
   static void SetHudScale(float scale, bool store);
   /// The HUD scale in use.
   static float HudScale();

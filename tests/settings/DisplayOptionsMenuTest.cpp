@@ -29,7 +29,7 @@ TEST_F(PhoneOptions, ListsShowTheCurrentSettings) {
   EXPECT_EQ(D("Cap").ShownText(), "60 fps");
   EXPECT_EQ(D("Shake").options, (std::vector<std::string>{"Off", "Half", "Full"}));
   EXPECT_EQ(D("Shake").ShownText(), "Full");
-  EXPECT_EQ(D("Hud").options, (std::vector<std::string>{"75%", "100%", "125%"}));
+  EXPECT_EQ(D("Hud").options, (std::vector<std::string>{"80%", "90%", "100%", "110%"}));
   EXPECT_EQ(D("Hud").ShownText(), "100%");
 }
 
@@ -42,10 +42,12 @@ TEST_F(PhoneOptions, EachChoiceAppliesAtOnceAndIsStoredUnderItsKey) {
   D("Cap").SetValue(2);
   EXPECT_EQ(Screen::FrameCap(), 0);
   EXPECT_EQ(Prefs::GetInt("frameCap", -1), 0);
-  D("Hud").SetValue(2);
-  EXPECT_FLOAT_EQ(Prefs::GetFloat("hudScale", 0.0f), 1.25f);
+  D("Hud").SetValue(3);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("hudScale", 0.0f), 1.1f);
   engine.RunFrame(1.0f / 60.0f);
-  EXPECT_EQ(N("Hud").Get<Canvas>()->scaling.referenceResolution, glm::vec2(1024, 576)) << "a quarter larger";
+  glm::vec2 reference = N("Hud").Get<Canvas>()->scaling.referenceResolution;
+  EXPECT_NEAR(reference.x, 1280 / 1.1f, 0.01f) << "a tenth larger";
+  EXPECT_NEAR(reference.y, 720 / 1.1f, 0.01f);
   D("Shake").SetValue(0);
   EXPECT_FLOAT_EQ(Prefs::GetFloat("cameraShake", -1.0f), 0.0f);
   StressReceiver& shake = *N("Camera").Get<StressReceiver>();
@@ -61,7 +63,7 @@ TEST_F(PhoneOptions, EachChoiceAppliesAtOnceAndIsStoredUnderItsKey) {
   StoredOptions::RestoreAll(false);
   EXPECT_FLOAT_EQ(QualitySettings::Shared().RenderScale(), 0.5f);
   EXPECT_EQ(Screen::FrameCap(), 0);
-  EXPECT_FLOAT_EQ(StoredOptions::HudScale(), 1.25f);
+  EXPECT_FLOAT_EQ(StoredOptions::HudScale(), 1.1f);
   EXPECT_FLOAT_EQ(StressReceiver::StrengthScale(), 0.5f);
   LoadScene(kScene);
   EXPECT_EQ(D("Scale").ShownText(), "50%") << "the lists show what was restored";
