@@ -87,7 +87,7 @@ class GarageLayout : public ::testing::TestWithParam<glm::ivec2> {
 };
 
 const std::vector<std::string> kBlocks = {
-    "TopBar/Title", "TopBar/Coins", "TopBar/Menus/Options", "TopBar/Menus/Credits", "TopBar/Menus/Quit",
+    "TopBar/Title", "TopBar/Coins", "TopBar/Continue", "TopBar/Menus/Options", "TopBar/Menus/Credits", "TopBar/Menus/Quit",
     "Stats", "Developer", "Weapons", "BottomBar/Waves", "BottomBar/Browse/Previous", "BottomBar/Browse/Name",
     "BottomBar/Browse/Next", "BottomBar/Play", "BottomBar/Buy"};
 
