@@ -83,7 +83,11 @@ void AdOverlay::Present(AdKind shownKind, const AdCreative* creative, float wait
     for (auto& h : accents)
       if (ImageWidget* image = h.Get()) image->color = glm::vec4(creative->accent, image->color.a);
     for (auto& h : accentMeshes)
-      if (MeshRenderer* mesh = h.Get()) mesh->albedo = glm::vec4(creative->accent, mesh->albedo.a);
+      if (MeshRenderer* mesh = h.Get()) {
+        mesh->albedo = glm::vec4(creative->accent, mesh->albedo.a);
+        // A glowing accent keeps its strength in the new colour.
+        if (float glow = glm::length(mesh->emission); glow > 0.0f) mesh->emission = creative->accent * glow;
+      }
     if (!creative->model.empty()) CopyModel(creative->model, *creative);
   }
   Tick(0.0f);
