@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "input/InputComponent.h"
+#include "platform/content/ContentErrors.h"
+#include "platform/content/ResourceName.h"
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -97,7 +99,15 @@ bool GameInput::GetKey(std::string_view name) const { return Input::Main().GetKe
 bool GameInput::GetKeyDown(std::string_view name) const { return Input::Main().GetKeyDown(KeyCodeOf(name)); }
 bool GameInput::GetKeyUp(std::string_view name) const { return Input::Main().GetKeyUp(KeyCodeOf(name)); }
 
-std::string GameInput::FilePath() const { return DataDirectory::Current() + "/" + fileName; }
+std::string GameInput::FilePath() const {
+  // An authored name must not reach outside the data directory.
+  if (!IsResourceName(fileName)) {
+    ContentErrors::Report(TextForm() + ": " + ResourceNameError("Key-binding file", fileName) +
+                          "; using \"input.settings\"");
+    return DataDirectory::Current() + "/input.settings";
+  }
+  return DataDirectory::Current() + "/" + fileName;
+}
 
 std::string GameInput::TextForm() const { return GetNode().Name() + " (GameInput)"; }
 

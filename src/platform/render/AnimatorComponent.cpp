@@ -1,5 +1,6 @@
 #include "platform/render/AnimatorComponent.h"
 
+#include "platform/content/ContentErrors.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
@@ -20,7 +21,7 @@ void AnimatorComponent::Created() {
   std::string error;
   auto desc = FindAnimator(controller, &error);
   if (!desc) {
-    Log::Error("Animator on '" + GetNode().Path() + "': " + error);
+    ContentErrors::Report("Animator on '" + GetNode().Path() + "': " + error);
     return;
   }
   animator = Animator(*desc);

@@ -1,3 +1,4 @@
+#include "platform/content/ResourceName.h"
 #include "platform/content/Resources.h"
 #include "platform/render/RenderFieldTraits.h"
 
@@ -16,6 +17,10 @@ MeshRef FindMesh(const std::string& name, std::string* error) {
       *error = "unknown mesh \"" + name + "\": use box, sphere, cylinder, capsule, cone, plane or a .mesh.json file";
     return nullptr;
   }
+  if (!IsResourceName(name)) {
+    if (error != nullptr) *error = ResourceNameError("Mesh", name);
+    return nullptr;
+  }
   MeshRef mesh = LoadMeshFile(Resources::ContentDirectory() + "/" + name, error);
   if (mesh) files[name] = mesh;
   return mesh;
@@ -25,6 +30,10 @@ std::shared_ptr<const AnimatorDescription> FindAnimator(const std::string& name,
   static std::map<std::string, std::shared_ptr<const AnimatorDescription>> cache;
   auto it = cache.find(name);
   if (it != cache.end()) return it->second;
+  if (!IsResourceName(name)) {
+    if (error != nullptr) *error = ResourceNameError("Animator", name);
+    return nullptr;
+  }
   auto desc = LoadAnimatorFile(Resources::ContentDirectory() + "/animations/" + name + ".animator.json", error);
   if (desc) cache[name] = desc;
   return desc;

@@ -140,6 +140,10 @@ TEST_F(Content, HostileFilesGiveOneErrorEach) {
        "/node/components/0/target", "not a resource name"},
       {"assets/A.json", R"({"format":1,"type":"SampleAsset","prefab":"asset:a/../../evil"})", "/prefab",
        "not a resource name"},
+      {"templates/T.json", R"({"format":1,"node":{"components":[{"type":"MeshRenderer","mesh":"../../evil.mesh.json"}]}})",
+       "/node/components/0/mesh", "not a resource name"},
+      {"templates/T.json", R"({"format":1,"node":{"components":[{"type":"AudioSourceComponent","clip":"../../evil"}]}})",
+       "/node/components/0/clip", "not a resource name"},
   };
   // Escaping names would reach this file if they were followed.
   std::filesystem::path outside = std::filesystem::path(content.Path()).parent_path() / "evil.json";
