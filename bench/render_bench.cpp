@@ -1,104 +1,108 @@
-// Draw calls and triangles of a frame with 300 zombie-like figures (seven primitives each) and a
-// vehicle, drawn instanced; and, for information only, the frame time under the software
-// rasteriser. The counts are the goal (one call per mesh and material pair, whatever the crowd
-// size); the time depends on the machine.
-#include "platform/app/Window.h"
-#include "demo/DemoScene.h"
-#include "platform/render/RenderBatches.h"
-#include "platform/render/Renderer.h"
-
+// The frame the game draws, gathered from the first wave's level with 300 zombies (HUD, health
+// bars, props, the shipped templates) in a window (offscreen when there is no display): draw
+// calls and triangles at "Good", and the cost of every quality level on the same frame under the
+// software rasteriser, as medians of interleaved rounds and as ratios to "Fastest".
 #include <benchmark/benchmark.h>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "BenchSupport.h"
+#include "platform/app/Window.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Renderer.h"
+
+namespace rr::bench {
 namespace {
 
-using namespace rr;
-
-glm::mat4 Trs(glm::vec3 p, glm::vec3 s) { return glm::scale(glm::translate(glm::mat4(1.0f), p), s); }
-
-RenderFrame CrowdFrame(int zombies) {
-  DemoScene demo;
-  RenderFrame f = demo.Frame();
-  f.items.resize(2);  // keep the ground and the road
-  Material skin, shirt, trousers;
-  skin.albedo = {0.55f, 0.65f, 0.45f, 1};
-  shirt.albedo = {0.4f, 0.3f, 0.3f, 1};
-  trousers.albedo = {0.2f, 0.22f, 0.35f, 1};
-  for (int i = 0; i < zombies; ++i) {
-    glm::vec3 p(-12.0f + (i % 20) * 1.3f, 0.0f, 8.0f + (i / 20) * 1.6f);
-    f.items.push_back({PrimitiveMesh("capsule"), shirt, Trs(p + glm::vec3(0, 1.2f, 0), {0.55f, 0.45f, 0.4f})});
-    f.items.push_back({PrimitiveMesh("sphere"), skin, Trs(p + glm::vec3(0, 1.85f, 0), glm::vec3(0.4f))});
-    for (float side : {-1.0f, 1.0f}) {
-      f.items.push_back({PrimitiveMesh("capsule"), skin, Trs(p + glm::vec3(side * 0.35f, 1.25f, 0.15f), {0.14f, 0.35f, 0.14f})});
-      f.items.push_back({PrimitiveMesh("capsule"), trousers, Trs(p + glm::vec3(side * 0.13f, 0.45f, 0), {0.18f, 0.45f, 0.18f})});
-    }
-    f.items.push_back({PrimitiveMesh("box"), shirt, Trs(p + glm::vec3(0, 0.9f, 0), {0.5f, 0.2f, 0.3f})});
-  }
-  Material paint, glass, tyre;
-  paint.albedo = {0.8f, 0.1f, 0.1f, 1};
-  glass.albedo = {0.2f, 0.25f, 0.3f, 1};
-  tyre.albedo = {0.08f, 0.08f, 0.08f, 1};
-  glm::vec3 car(4.0f, 0.0f, 2.0f);
-  f.items.push_back({PrimitiveMesh("box"), paint, Trs(car + glm::vec3(0, 0.8f, 0), {1.9f, 0.7f, 4.2f})});
-  f.items.push_back({PrimitiveMesh("box"), glass, Trs(car + glm::vec3(0, 1.4f, -0.3f), {1.6f, 0.6f, 2.0f})});
-  for (int w = 0; w < 4; ++w) {
-    glm::vec3 at = car + glm::vec3(w % 2 ? 0.95f : -0.95f, 0.4f, w < 2 ? 1.4f : -1.4f);
-    f.items.push_back({PrimitiveMesh("cylinder"), tyre,
-                       glm::translate(glm::mat4(1.0f), at) * glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0, 0, 1)) *
-                           glm::scale(glm::mat4(1.0f), glm::vec3(0.8f, 0.3f, 0.8f))});
-  }
-  return f;
+int LevelNamed(const std::string& name) {
+  const auto& levels = QualitySettings::Shared().Levels();
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (levels[i].name == name) return static_cast<int>(i);
+  return -1;
 }
 
-struct Gl {
+// One frame drawn and finished (reading the pixels waits for the rasteriser).
+double DrawOnce(Session& session, Window& window) {
+  auto t0 = Clock::now();
+  session.engine.RunFrame(kFrame);
+  std::vector<std::uint8_t> rgb;
+  glm::ivec2 size;
+  session.render->GetRenderer().ReadPixels(&rgb, &size);
+  window.Present();
+  return MsSince(t0);
+}
+
+void RealFrame() {
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
   Window window;
-  Renderer renderer;
-  bool ok = false;
-};
-
-Gl& SharedGl() {
-  static Gl* gl = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
-    auto* g = new Gl;  // lives to the end of the process, with its context
-    WindowOptions o;
-    o.hidden = true;
-    o.vSyncCount = 0;
-    g->ok = g->window.Create(o) && g->renderer.Init();
-    return g;
-  }();
-  return *gl;
-}
-
-void BM_CrowdFrame(benchmark::State& state) {
-  RenderFrame frame = CrowdFrame(static_cast<int>(state.range(0)));
-  FrameBatches batches = BuildBatches(frame.items);
-  state.counters["items"] = static_cast<double>(frame.items.size());
-  state.counters["batches"] = static_cast<double>(batches.opaque.size() + batches.transparent.size());
-  Gl& gl = SharedGl();
-  if (!gl.ok) {
-    state.SkipWithError("no OpenGL ES 3.0 context, even offscreen: only the batch count is known");
+  WindowOptions wo;
+  wo.hidden = true;
+  wo.vSyncCount = 0;
+  if (!window.Create(wo)) {
+    std::printf("The drawn frame: no window could be made here (no OpenGL ES 3.0 context)\n");
     return;
   }
-  gl.renderer.SetSettings(RenderSettings{});
-  for (auto _ : state) {
-    gl.renderer.Render(frame, {1280, 720});
-    std::vector<std::uint8_t> rgb;
-    glm::ivec2 size;
-    gl.renderer.ReadPixels(&rgb, &size);  // waits for the frame to finish
-    benchmark::DoNotOptimize(rgb.data());
+  {
+    Session session(false, &window);
+    QualitySettings& quality = QualitySettings::Shared();
+    const int good = LevelNamed("Good");
+    quality.SetLevel(good);
+    bool started = session.StartCrowd(300, true);
+    for (int i = 0; i < 120; ++i) session.engine.RunFrame(kFrame);  // the crowd closes in on the vehicle
+    session.engine.RunFrame(kFrame);
+    RenderStats s = session.render->GetRenderer().Stats();
+    std::printf("The drawn frame of the first wave's level with 300 zombies at \"Good\", 1280x720%s\n",
+                started ? "" : " (THE WAVE DID NOT SPAWN)");
+    PrintGoal("draw calls", s.drawCalls, "", 150);
+    PrintGoal("triangles (thousands)", s.triangles / 1000.0, "k", 400);
+    PrintInfo("of which shadow-pass draw calls", s.shadowDrawCalls, "");
+    PrintInfo("main-pass mesh batches / instances", s.sceneDrawCalls, "", std::to_string(s.instances) + " instances");
+
+    // The same frame at every level: game time stands still, so each level draws the same scene.
+    session.engine.GetClock().scale = 0.0f;
+    const auto& levels = quality.Levels();
+    std::vector<std::function<double()>> sides;
+    for (size_t i = 0; i < levels.size(); ++i)
+      sides.push_back([&, i] {
+        quality.SetLevel(static_cast<int>(i));
+        DrawOnce(session, window);  // the level's first frame makes its buffers
+        std::vector<double> ms;
+        for (int f = 0; f < 5; ++f) ms.push_back(DrawOnce(session, window));
+        return Median(ms);
+      });
+    auto results = Interleaved(1, 3, sides);
+    std::printf("Cost of each quality level on that frame (llvmpipe here), medians of 3 interleaved rounds\n");
+    double fastest = Median(results[0]);
+    double worst = 0.0, previous = 0.0;
+    bool monotonic = true;
+    for (size_t i = 0; i < levels.size(); ++i) {
+      double m = Median(results[i]);
+      // Within 5 % counts as the same cost: levels that differ only in what the device cannot do.
+      if (i > 0 && m < previous * 0.95) monotonic = false;
+      previous = std::max(previous, m);
+      worst = std::max(worst, m / fastest);
+      PrintInfo("level " + std::to_string(i) + " \"" + levels[i].name + "\"", m, "ms",
+                "x" + std::to_string(m / fastest).substr(0, 4) + " of Fastest, spread " + Spread(results[i]));
+    }
+    PrintGoal("costliest level / Fastest", worst, "x", 4.0);
+    PrintGoal("levels out of order (a level cheaper than one below it)", monotonic ? 0 : 1, "", 0);
+    quality.SetLevel(good);
   }
-  const RenderStats& s = gl.renderer.Stats();
-  state.counters["drawCalls"] = s.drawCalls;
-  state.counters["shadowDrawCalls"] = s.shadowDrawCalls;
-  state.counters["triangles"] = s.triangles;
-  state.counters["instances"] = s.instances;
+  window.Destroy();
 }
-BENCHMARK(BM_CrowdFrame)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
+}  // namespace rr::bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  rr::Resources::SetContentDirectory(std::string(RR_SOURCE_DIR) + "/content");
+  rr::AudioClips::SetContentDirectory(rr::Resources::ContentDirectory());
+  benchmark::Initialize(&argc, argv);
+  rr::bench::RealFrame();
+  benchmark::Shutdown();
+  return 0;
+}

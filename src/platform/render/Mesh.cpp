@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -209,6 +210,41 @@ MeshRef PrimitiveMesh(std::string_view name) {
   auto ref = std::make_shared<const MeshData>(std::move(mesh));
   cache.emplace(std::string(name), ref);
   return ref;
+}
+
+MeshRef MeshAtDetail(const MeshRef& mesh, int step) {
+  if (!mesh || step <= 0) return mesh;
+  step = std::min(step, kMeshDetailSteps - 1);
+  const std::string& name = mesh->name;
+  if (name != "sphere" && name != "capsule" && name != "cylinder" && name != "cone") return mesh;
+  if (PrimitiveMesh(name) != mesh) return mesh;  // a file mesh that happens to share the name
+  static std::map<std::pair<std::string, int>, MeshRef> coarse;
+  auto key = std::make_pair(name, step);
+  auto it = coarse.find(key);
+  if (it != coarse.end()) return it->second;
+  const int segments = step == 1 ? 8 : 6;
+  MeshData m;
+  if (name == "sphere") m = BuildSphere(0.5f, segments, step == 1 ? 6 : 4);
+  else if (name == "capsule") m = BuildCapsule(0.5f, 2.0f, segments, step == 1 ? 2 : 1);
+  else if (name == "cylinder") m = BuildCylinder(0.5f, 1.0f, segments);
+  else m = BuildCone(0.5f, 1.0f, segments);
+  auto ref = std::make_shared<const MeshData>(std::move(m));
+  coarse.emplace(key, ref);
+  return ref;
+}
+
+float MeshRadius(const MeshRef& mesh) {
+  if (!mesh) return 0.0f;
+  // Keyed by owner, so a freed mesh's address taken by a new one is not mistaken for it.
+  static std::map<std::weak_ptr<const MeshData>, float, std::owner_less<std::weak_ptr<const MeshData>>> radii;
+  auto it = radii.find(mesh);
+  if (it != radii.end()) return it->second;
+  if (radii.size() > 4096) std::erase_if(radii, [](const auto& e) { return e.first.expired(); });
+  float r2 = 0.0f;
+  for (const MeshVertex& v : mesh->vertices) r2 = std::max(r2, glm::dot(v.position, v.position));
+  float r = std::sqrt(r2);
+  radii.emplace(mesh, r);
+  return r;
 }
 
 MeshRef ParseMeshJson(std::string_view text, const std::string& fileName, std::string* error) {

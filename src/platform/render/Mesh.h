@@ -46,6 +46,14 @@ const std::vector<std::string>& PrimitiveNames();
 /// null with an error line listing the names for any other.
 MeshRef PrimitiveMesh(std::string_view name);
 
+/// Detail steps of the round primitives: 0 is the full mesh, each step about a quarter of the
+/// triangles of the one before (for parts that cover few pixels).
+constexpr int kMeshDetailSteps = 3;
+/// The mesh at a lower detail step: a coarser copy for the round primitives, the mesh itself
+/// for anything else.
+MeshRef MeshAtDetail(const MeshRef& mesh, int step);
+/// Radius of the mesh's bounding sphere about its origin (cached per mesh).
+float MeshRadius(const MeshRef& mesh);
 /// Builds a box of the given size.
 MeshData BuildBox(glm::vec3 size = glm::vec3(1.0f));
 /// Builds a UV sphere of the given radius.

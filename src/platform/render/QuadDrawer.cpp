@@ -5,7 +5,7 @@
 namespace rr {
 namespace {
 
-constexpr int kFloatsPerVertex = 8;  // position 2, uv 2, colour 4
+constexpr int kFloatsPerVertex = 10;  // position 3, uv 2, colour 4, mode 1
 
 void UploadImage(const Image& image, GLuint id) {
   glBindTexture(GL_TEXTURE_2D, id);
@@ -47,11 +47,13 @@ bool QuadDrawer::Init() {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const GLsizei stride = kFloatsPerVertex * sizeof(float);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
   glBindVertexArray(0);
   return true;
 }
@@ -64,14 +66,11 @@ void QuadDrawer::Shutdown() {
   vbo_ = vao_ = 0;
 }
 
-void QuadDrawer::Flush(const Image* image, bool alphaTexture, RenderStats& stats) {
+void QuadDrawer::Flush(RenderStats& stats) {
   if (vertices_.empty()) return;
-  if (image != nullptr) {
-    glUniform1i(program_.Uniform("uMode"), alphaTexture ? 2 : 1);
+  if (image_ != nullptr) {
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(*current_, image->version).id);
-  } else {
-    glUniform1i(program_.Uniform("uMode"), 0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(*current_, image_->version).id);
   }
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                GL_STREAM_DRAW);
@@ -82,32 +81,41 @@ void QuadDrawer::Flush(const Image* image, bool alphaTexture, RenderStats& stats
   vertices_.clear();
 }
 
-void QuadDrawer::Draw(const DrawList2D& list, const glm::mat4& toClip, RenderStats& stats) {
-  if (list.quads.empty()) return;
+void QuadDrawer::Begin(const glm::mat4& toClip) {
   program_.Use();
   glUniformMatrix4fv(program_.Uniform("uMatrix"), 1, GL_FALSE, &toClip[0][0]);
   glUniform1i(program_.Uniform("uImage"), 0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const Image* image = nullptr;
-  bool alpha = false;
+  image_ = nullptr;
   current_ = nullptr;
-  for (const Quad2D& q : list.quads) {
-    const Image* next = q.image.get();
-    if (!vertices_.empty() && (next != image || (next != nullptr && q.alphaTexture != alpha))) Flush(image, alpha, stats);
-    image = next;
-    alpha = q.alphaTexture;
+}
+
+void QuadDrawer::Append(const Quad2D& q, const glm::mat4* place, RenderStats& stats) {
+  const Image* next = q.image.get();
+  if (next != nullptr && next != image_) {
+    Flush(stats);
+    image_ = next;
     current_ = &q.image;
-    const glm::vec2 corners[6] = {{q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y},
-                                  {q.min.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
-    const glm::vec2 uvs[6] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y},
-                              {q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMin.x, q.uvMax.y}};
-    for (int i = 0; i < 6; ++i) {
-      vertices_.insert(vertices_.end(), {corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, q.color.r, q.color.g,
-                                         q.color.b, q.color.a});
-    }
   }
-  Flush(image, alpha, stats);
+  const float mode = next == nullptr ? 0.0f : q.alphaTexture ? 2.0f : 1.0f;
+  const glm::vec2 corners[6] = {{q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y},
+                                {q.min.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
+  const glm::vec2 uvs[6] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y},
+                            {q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMin.x, q.uvMax.y}};
+  for (int i = 0; i < 6; ++i) {
+    glm::vec3 p = place ? glm::vec3(*place * glm::vec4(corners[i], 0.0f, 1.0f)) : glm::vec3(corners[i], 0.0f);
+    vertices_.insert(vertices_.end(),
+                     {p.x, p.y, p.z, uvs[i].x, uvs[i].y, q.color.r, q.color.g, q.color.b, q.color.a, mode});
+  }
+}
+
+void QuadDrawer::DrawPlaced(const std::vector<const DrawList2D*>& lists, const glm::mat4& toClip, RenderStats& stats) {
+  if (lists.empty()) return;
+  Begin(toClip);
+  for (const DrawList2D* list : lists)
+    for (const Quad2D& q : list->quads) Append(q, &list->transform, stats);
+  Flush(stats);
   glBindVertexArray(0);
 }
 

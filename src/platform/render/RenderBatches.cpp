@@ -1,5 +1,6 @@
 #include "platform/render/RenderBatches.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <unordered_map>
@@ -39,17 +40,29 @@ int FrameBatches::Triangles() const {
   return total;
 }
 
-FrameBatches BuildBatches(const std::vector<DrawItem>& items) {
+FrameBatches BuildBatches(const std::vector<DrawItem>& items, const DetailView* view) {
   FrameBatches out;
   std::unordered_map<BatchKey, std::size_t, BatchKeyHash> index;
   for (const DrawItem& item : items) {
     if (!item.mesh) continue;
     bool blended = item.material.albedo.a < 1.0f;
     auto& list = blended ? out.transparent : out.opaque;
-    BatchKey key{item.mesh.get(), item.material};
+    const glm::mat4& w = item.world;
+    float scale = std::max({glm::length(glm::vec3(w[0])), glm::length(glm::vec3(w[1])), glm::length(glm::vec3(w[2]))});
+    float radius = MeshRadius(item.mesh) * scale;
+    MeshRef mesh = item.mesh;
+    if (view != nullptr && view->pixelsPerRadian > 0.0f) {
+      float distance = std::max(0.01f, glm::length(glm::vec3(w[3]) - view->eye));
+      float pixels = radius / distance * view->pixelsPerRadian;
+      // Full detail down to a radius of 40 pixels, then a quarter per step.
+      int step = pixels > 40.0f ? 0 : pixels > 12.0f ? 1 : 2;
+      mesh = MeshAtDetail(mesh, step);
+    }
+    BatchKey key{mesh.get(), item.material};
     auto [it, added] = index.emplace(key, list.size());
-    if (added) list.push_back({item.mesh, item.material, {}});
-    list[it->second].worlds.push_back(item.world);
+    if (added) list.push_back({mesh, item.material, {}, {}});
+    list[it->second].worlds.push_back(w);
+    list[it->second].radii.push_back(radius);
   }
   return out;
 }

@@ -12,6 +12,13 @@ struct MeshBatch {
   MeshRef mesh;                    ///< the shared mesh
   Material material;               ///< the shared material
   std::vector<glm::mat4> worlds;   ///< one world matrix per instance, in item order
+  std::vector<float> radii;        ///< each instance's bounding radius in world units
+};
+
+/// Where the frame is seen from, for choosing each part's detail by the pixels it covers.
+struct DetailView {
+  glm::vec3 eye{0.0f};             ///< camera position
+  float pixelsPerRadian = 0.0f;    ///< viewport height over the vertical field of view
 };
 
 /// Batches of a frame, opaque ones and blended ones (albedo alpha below 1) apart.
@@ -21,7 +28,8 @@ struct FrameBatches {
   int Triangles() const;               ///< triangles of all instances
 };
 
-/// Groups items by mesh and material; items without a mesh are skipped.
-FrameBatches BuildBatches(const std::vector<DrawItem>& items);
+/// Groups items by mesh and material; items without a mesh are skipped. With a view, round
+/// primitives that cover few pixels are drawn from coarser meshes (MeshAtDetail).
+FrameBatches BuildBatches(const std::vector<DrawItem>& items, const DetailView* view = nullptr);
 
 }  // namespace rr

@@ -24,6 +24,7 @@ constexpr GLenum kTextureMaxAnisotropy = 0x84FE;     // GL_EXT_texture_filter_an
 constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
 constexpr int kInstanceFloats = 16 + 9 + 4;          // model, normal matrix, tint
 constexpr int kParticleFloats = 9;                   // position, size, colour, rotation
+constexpr float kSmallestShadowCaster = 0.06f;     // world radius below which a part casts no shadow
 
 // The world is left-handed with +z forward; GL's eye looks down -z. Mirroring z between the
 // camera's inverse and the projection maps one onto the other.
@@ -152,7 +153,12 @@ struct Renderer::Impl {
   void Render(const RenderFrame& frame, glm::ivec2 size);
   void SetLighting(GlProgram& program, const RenderFrame& frame);
   void ComputeSunMatrix(const RenderFrame& frame, float aspect);
-  void DrawBatch(const MeshBatch& batch, std::size_t firstInstance, bool shadowPass, float tintEmission);
+  static constexpr std::size_t kAllInstances = ~std::size_t{0};
+  void DrawBatch(const MeshBatch& batch, std::size_t firstInstance, bool shadowPass, float tintEmission,
+                 std::size_t instances = kAllInstances);
+  // Appends the instances of each opaque batch that cast a visible shadow into the sun's map.
+  std::size_t AppendShadowCasters(const FrameBatches& batches, std::size_t next,
+                                  std::vector<std::pair<std::size_t, std::size_t>>& casters);
   void DrawParticles(const RenderFrame& frame, bool blendedPass, const FrameBatches& batches);
 };
 
@@ -424,7 +430,33 @@ void Renderer::Impl::SetLighting(GlProgram& p, const RenderFrame& frame) {
   glUniform2f(p.Uniform("uFogRange"), frame.fog.start, frame.fog.end);
 }
 
-void Renderer::Impl::DrawBatch(const MeshBatch& batch, std::size_t firstInstance, bool shadowPass, float tintEmission) {
+std::size_t Renderer::Impl::AppendShadowCasters(const FrameBatches& batches, std::size_t next,
+                                                std::vector<std::pair<std::size_t, std::size_t>>& casters) {
+  // The sun's projection is orthographic: clip units per world unit are the lengths of its rows.
+  const glm::vec3 perUnit(glm::length(glm::vec3(sunViewProj[0][0], sunViewProj[1][0], sunViewProj[2][0])),
+                          glm::length(glm::vec3(sunViewProj[0][1], sunViewProj[1][1], sunViewProj[2][1])),
+                          glm::length(glm::vec3(sunViewProj[0][2], sunViewProj[1][2], sunViewProj[2][2])));
+  for (std::size_t i = 0; i < batches.opaque.size(); ++i) {
+    const MeshBatch& b = batches.opaque[i];
+    casters[i] = {next, 0};
+    if (!b.material.castsShadows) continue;
+    for (std::size_t k = 0; k < b.worlds.size(); ++k) {
+      const float r = b.radii[k];
+      if (r < kSmallestShadowCaster) continue;  // its shadow would be a texel or two
+      const glm::vec4 c = sunViewProj * glm::vec4(glm::vec3(b.worlds[k][3]), 1.0f);
+      if (std::abs(c.x) > 1.0f + r * perUnit.x || std::abs(c.y) > 1.0f + r * perUnit.y ||
+          c.z > 1.0f + r * perUnit.z || c.z < -1.0f - r * perUnit.z)
+        continue;  // outside the shadow map
+      PushMatrix(instanceData, b.worlds[k], glm::vec4(1.0f));
+      ++casters[i].second;
+    }
+    next += casters[i].second;
+  }
+  return next;
+}
+
+void Renderer::Impl::DrawBatch(const MeshBatch& batch, std::size_t firstInstance, bool shadowPass, float tintEmission,
+                               std::size_t instances) {
   GpuMesh& g = meshes.Get(batch.mesh);
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -456,7 +488,7 @@ void Renderer::Impl::DrawBatch(const MeshBatch& batch, std::size_t firstInstance
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, patterns[static_cast<std::size_t>(m.pattern)]);
   }
-  auto count = static_cast<GLsizei>(batch.worlds.size());
+  auto count = static_cast<GLsizei>(instances == kAllInstances ? batch.worlds.size() : instances);
   glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
   stats.drawCalls += 1;
   stats.triangles += batch.mesh->TriangleCount() * count;
@@ -474,7 +506,7 @@ void Renderer::Impl::DrawParticles(const RenderFrame& frame, bool blendedPass, c
     stats.particles += static_cast<int>(b.particles.size());
     if (b.look == ParticleLook::Cube) {
       // Lit cubes take their colour as albedo; unlit ones glow in it.
-      MeshBatch cubes{PrimitiveMesh("box"), Material{}, {}};
+      MeshBatch cubes{PrimitiveMesh("box"), Material{}, {}, {}};
       cubes.material.albedo = b.lit ? glm::vec4(1.0f) : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
       cubeData.clear();
       for (const ParticleInstance& p : b.particles) {
@@ -528,7 +560,9 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
   ApplyCostlySettings(size);
   float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   viewProj = ViewProjection(frame.camera, aspect);
-  FrameBatches batches = BuildBatches(frame.items);
+  DetailView detail{frame.camera.position,
+                    static_cast<float>(state.sceneSize.y) / glm::radians(std::max(1.0f, frame.camera.fieldOfView))};
+  FrameBatches batches = BuildBatches(frame.items, &detail);
 
   // One instance buffer for the whole frame; both passes draw from it.
   instanceData.clear();
@@ -541,17 +575,21 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
       next += b.worlds.size();
     }
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
-               GL_STREAM_DRAW);
 
   // Shadow pass.
   shadowMode = 0;
   bool sunShadows = frame.sun.enabled && frame.sun.shadows != ShadowType::None && state.shadowMapSize > 0 &&
                     settings.shadowQuality != ShadowQuality::Disable;
+  std::vector<std::pair<std::size_t, std::size_t>> casters(batches.opaque.size());  // first instance, count
+  if (sunShadows) {
+    ComputeSunMatrix(frame, aspect);
+    next = AppendShadowCasters(batches, next, casters);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
+               GL_STREAM_DRAW);
   if (sunShadows) {
     shadowMode = (frame.sun.shadows == ShadowType::Soft && settings.shadowQuality == ShadowQuality::All) ? 2 : 1;
-    ComputeSunMatrix(frame, aspect);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, state.shadowMapSize, state.shadowMapSize);
     glDepthMask(GL_TRUE);
@@ -565,7 +603,7 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
     shadow.Use();
     glUniformMatrix4fv(shadow.Uniform("uSunViewProj"), 1, GL_FALSE, &sunViewProj[0][0]);
     for (std::size_t i = 0; i < batches.opaque.size(); ++i)
-      if (batches.opaque[i].material.castsShadows) DrawBatch(batches.opaque[i], opaqueFirst[i], true, 0.0f);
+      if (casters[i].second > 0) DrawBatch(batches.opaque[i], casters[i].first, true, 0.0f, casters[i].second);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
@@ -611,8 +649,10 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
+  std::vector<const DrawList2D*> world;
   for (const DrawList2D& list : frame.canvases)
-    if (list.worldSpace) quads.Draw(list, viewProj * list.transform, stats);
+    if (list.worldSpace) world.push_back(&list);
+  quads.DrawPlaced(world, viewProj, stats);
   glEnable(GL_CULL_FACE);
   if (!batches.transparent.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -652,7 +692,7 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
   std::stable_sort(screen.begin(), screen.end(),
                    [](const DrawList2D* a, const DrawList2D* b) { return a->sortOrder < b->sortOrder; });
   glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(size.x), static_cast<float>(size.y), 0.0f, -1.0f, 1.0f);
-  for (const DrawList2D* list : screen) quads.Draw(*list, pixels * list->transform, stats);
+  quads.DrawPlaced(screen, pixels, stats);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 

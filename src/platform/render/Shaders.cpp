@@ -223,16 +223,19 @@ void main() {
 
 std::string QuadVertex() {
   return Header() + R"(
-layout(location = 0) in vec2 aPosition;
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vMode;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  gl_Position = uMatrix * vec4(aPosition, 0.0, 1.0);
+  vMode = int(aMode + 0.5);
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
 }
@@ -241,12 +244,12 @@ std::string QuadFragment() {
   return Header() + R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;  // 0 flat colour, 1 colour image, 2 coverage in the image's alpha
+flat in int vMode;  // 0 flat colour, 1 colour image, 2 coverage in the image's alpha
 uniform sampler2D uImage;
 out vec4 oColor;
 void main() {
-  if (uMode == 0) oColor = vColor;
-  else if (uMode == 1) oColor = vColor * texture(uImage, vUv);
+  if (vMode == 0) oColor = vColor;
+  else if (vMode == 1) oColor = vColor * texture(uImage, vUv);
   else oColor = vec4(vColor.rgb, vColor.a * texture(uImage, vUv).a);
 }
 )";
