@@ -221,13 +221,22 @@ void PinTable() {
 // The autopilot plays wave `index` with the starter car and the weapons bought by then.
 void WavesTable() {
   int seeds = std::getenv("RR_FEEL_SEEDS") ? std::atoi(std::getenv("RR_FEEL_SEEDS")) : 5;
-  TQ_Waves* waves = TQ_Waves::Instance();
-  if (!waves) return;
+  struct WaveRow {
+    std::string scene;
+  };
+  std::vector<WaveRow> rows;
+  {
+    Engine engine;  // the wave list names templates, which need the layers
+    PhysicsSystem::Install(engine);
+    if (TQ_Waves* waves = TQ_Waves::Instance())
+      for (const auto& w : waves->wave) rows.push_back({w.sceneName});
+  }
   std::printf("\nthe autopilot with the starter car over the waves, %d seeds each (goal: 3 of 5 won, under 4 min)\n", seeds);
-  std::printf("%-5s %-9s %5s %10s %10s %8s\n", "wave", "level", "won", "mean time", "worst", "hp left");
-  for (size_t w = 0; w < waves->wave.size(); ++w) {
-    int won = 0;
-    double total = 0.0, worst = 0.0, hpLeft = 0.0;
+  std::printf("%-5s %-9s %5s %7s %10s %10s %8s %7s\n", "wave", "level", "won", "wrecked", "mean time", "worst", "hp left",
+              "killed");
+  for (size_t w = 0; w < rows.size(); ++w) {
+    int won = 0, wrecked = 0;
+    double total = 0.0, worst = 0.0, hpLeft = 0.0, kills = 0.0;
     for (int seed = 1; seed <= seeds; ++seed) {
       Prefs::OpenInMemory();
       Prefs::SetInt("NextWaveIndex", static_cast<int>(w));
@@ -241,13 +250,16 @@ void WavesTable() {
         Engine engine;
         PhysicsSystem::Install(engine);
         Autopilot::Install(engine);
-        Scenes::System().LoadNow(waves->wave[w].sceneName);
+        Scenes::System().LoadNow(rows[w].scene);
         int frames = 0;
-        while (frames < 60 * 300 && !Log::Contains("Finished Game With")) {
+        while (frames < 60 * 300 && !Log::Contains("Finished Game With Success") && !Log::Contains("Finished Game With Fail")) {
           engine.RunFrame(kFrame);
           ++frames;
         }
         double seconds = frames * kFrame;
+        if (TQ_WaveManager* manager = TQ_WaveManager::Instance())
+          kills += manager->totalEnemies ? double(manager->killedEnemies) / manager->totalEnemies : 0.0;
+        wrecked += Log::Contains("Finished Game With Fail") ? 1 : 0;
         if (Log::Contains("Finished Game With Success")) {
           ++won;
           total += seconds;
@@ -259,8 +271,9 @@ void WavesTable() {
       Log::StopCapture();
       Prefs::Close();
     }
-    std::printf("%-5zu %-9s %2d/%-2d %9.0fs %9.0fs %8.0f\n", w + 1, waves->wave[w].sceneName.c_str(), won, seeds,
-                won ? total / won : 0.0, worst, won ? hpLeft / won : 0.0);
+    std::printf("%-5zu %-9s %2d/%-2d %7d %9.0fs %9.0fs %8.0f %6.0f%%\n", w + 1, rows[w].scene.c_str(), won, seeds, wrecked,
+                won ? total / won : 0.0, worst, won ? hpLeft / won : 0.0, 100.0 * kills / seeds);
+    std::fflush(stdout);
   }
 }
 
