@@ -17,7 +17,7 @@ pref() { "$bin" prefs get "$1" --data-dir "$tmp/data"; }
 
 run flow game_flow.play
 got=$(grep -E "^Loaded scene|^Paused Game|^Paused Level" "$tmp/flow.log" | tr '\n' '|')
-want="Loaded scene Boot|Loaded scene MainMenu|Loaded scene Loading|Loaded scene FreeDriveHighway|Loaded scene Loading|Loaded scene FreeDriveFarm|Paused Level|Loaded scene MainMenu|Loaded scene Highway|Paused Game True|Paused Game False|"
+want="Loaded scene Boot|Loaded scene MainMenu|Loaded scene Loading|Loaded scene FreeDriveHighway|Loaded scene Loading|Loaded scene FreeDriveFarm|Paused Level|Loaded scene MainMenu|Loaded scene Highway|Paused Game True|Paused Game False|Paused Game True|Paused Game False|"
 [ "$got" = "$want" ] || { echo "FAIL: the way through was"; echo "  $got"; echo "expected"; echo "  $want"; fail=1; }
 [ "$(pref menuIndex)" = "0" ] || { echo "FAIL: menuIndex is '$(pref menuIndex)'"; fail=1; }
 [ "$(pref startButton)" = "1" ] || { echo "FAIL: startButton is '$(pref startButton)'"; fail=1; }

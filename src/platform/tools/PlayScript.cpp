@@ -161,14 +161,14 @@ class LineParser {
       Add(PlayStep::Kind::Dump).text = w[1].text;
       return "";
     }
-    if (verb == "quit") {
+    if (verb == "quit" || verb == "background") {
       if (auto e = Args(0, 0, ""); !e.empty()) return e;
-      Add(PlayStep::Kind::Quit);
+      Add(verb == "quit" ? PlayStep::Kind::Quit : PlayStep::Kind::Background);
       return "";
     }
     return "unknown step '" + verb +
            "'; expected press, release, hold, drive, axis, pointer, scroll, touch, click, tap, slider, wait, "
-           "expect, dump or quit";
+           "expect, dump, background or quit";
   }
 
  private:

@@ -38,7 +38,7 @@ struct PlayStep {
   /// What the step does.
   enum class Kind {
     Press, Release, Axis, Pointer, Scroll, TouchDown, TouchMove, TouchUp,
-    Click, Tap, Slider, WaitFrames, WaitSeconds, WaitLog, Expect, Dump, Quit
+    Click, Tap, Slider, WaitFrames, WaitSeconds, WaitLog, Expect, Dump, Background, Quit
   };
   Kind kind = Kind::Quit;        ///< what it does
   int line = 0;                  ///< 1-based line of the script it came from

@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/scene/SceneSystem.h"
 #include "platform/tools/SceneDump.h"
 #include "platform/tools/UiTarget.h"
 #include "platform/ui/Slider.h"
@@ -108,6 +109,9 @@ bool PlayScriptSystem::Run(const PlayStep& step) {
       }
       return true;
     }
+    case PlayStep::Kind::Background:
+      Scenes::System().NotifyFocusLost();
+      return true;
     case PlayStep::Kind::Quit:
       quit_ = true;
       Engine::Current().Quit();
