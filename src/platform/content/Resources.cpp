@@ -157,11 +157,26 @@ class FileLoader : public LoadContext {
         Error(where, "unknown field '" + key + "' of " + type.name + "; expected one of: " + type.FieldNames());
         continue;
       }
-      FieldError(where, f->write(object, value, *this, where));
+      try {
+        FieldError(where, f->write(object, value, *this, where));
+      } catch (const json::exception& e) {
+        Error(where, std::string("expected a value of the field's type (") + e.what() + ")");
+      }
     }
   }
 
-  std::shared_ptr<Node> ParseNode(const json& j, const std::string& pointer, int depth = 1) {
+  // A reader that takes a JSON value for the wrong type throws; that is one more error of the file,
+  // never the end of the game.
+  std::shared_ptr<Node> ParseNode(const json& j, const std::string& pointer) {
+    try {
+      return ParseNodeAt(j, pointer, 1);
+    } catch (const json::exception& e) {
+      Error(pointer, std::string("unexpected JSON value (") + e.what() + ")");
+      return nullptr;
+    }
+  }
+
+  std::shared_ptr<Node> ParseNodeAt(const json& j, const std::string& pointer, int depth) {
     if (!j.is_object()) {
       Error(pointer, "expected a node object");
       return nullptr;
@@ -198,7 +213,8 @@ class FileLoader : public LoadContext {
       node = Engine::Clone(*source);
       if (j.contains("name") && j["name"].is_string()) node->SetName(j["name"].get<std::string>());
     } else {
-      node = Node::Make(j.value("name", std::string("Node")));
+      // A name that is not a string is reported below; the node still gets one to carry on with.
+      node = Node::Make(j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "Node");
     }
     if (j.contains("name") && !j["name"].is_string()) Error(pointer + "/name", "expected a string");
     if (j.contains("tag")) {
@@ -245,7 +261,7 @@ class FileLoader : public LoadContext {
         Error(pointer + "/children", "expected an array of nodes");
       } else {
         for (size_t i = 0; i < ch.size(); ++i) {
-          auto child = ParseNode(ch[i], pointer + "/children/" + std::to_string(i), depth + 1);
+          auto child = ParseNodeAt(ch[i], pointer + "/children/" + std::to_string(i), depth + 1);
           if (child) child->SetParent(node.get(), false);
         }
       }

@@ -74,6 +74,7 @@ std::shared_ptr<const AnimatorDescription> ParseAnimatorJson(const std::string& 
     if (!lj.is_object() || !lj.contains("states") || !lj["states"].is_array() || lj["states"].empty())
       return fail(at + "/states", "expected an array of at least one state");
     AnimatorLayer layer;
+    if (lj.contains("name") && !lj["name"].is_string()) return fail(at + "/name", "expected the layer's name");
     layer.name = lj.value("name", "Layer " + std::to_string(l));
     const nlohmann::json& states = lj["states"];
     for (std::size_t s = 0; s < states.size(); ++s) {

@@ -50,6 +50,8 @@ TEST_F(ContentCopy, EveryKindOfFileTheGameLoadsIsChecked) {
   } cases[] = {
       {"animations/Zombie.animator.json", R"({"format":1,"layers":[]})", "/layers", "at least one layer"},
       {"animations/Zombie.animator.json", "{\"format\":1,", "", "not valid JSON"},
+      {"animations/Zombie.animator.json", R"({"format":1,"layers":[{"name":5,"states":[{"name":"A"}]}]})",
+       "/layers/0/name", "expected the layer's name"},
       {"audio/engine.json", R"({"format":1,"duration":"long"})", "/duration", ""},
       {"audio/engine.json", R"({"format":1,"duration":1e400})", "", "out of range"},
       {"input/axes.json", R"({"format":1,"inputs":[{"name":3}]})", "/inputs/0/name", ""},
