@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/ads/AdNetworkConfig.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/TextFile.h"
@@ -90,6 +91,9 @@ std::vector<ContentError> CheckContentDirectory(const std::string& dir) {
   });
   CheckFile(dir, "input/axes.json", all, [](const std::string& text, const std::string& name, std::string& e) {
     return InputConfig::Parse(text, name, &e).has_value();
+  });
+  CheckFile(dir, "ads/network.json", all, [](const std::string& text, const std::string& name, std::string& e) {
+    return AdNetworkConfig::Parse(text, name, e).has_value();
   });
   for (const std::string& f : FilesEndingWith(dir, "animations", ".animator.json"))
     CheckFile(dir, "animations/" + f, all, [](const std::string& text, const std::string& name, std::string& e) {
