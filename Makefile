@@ -1,7 +1,10 @@
-# Two commands do all the setup on a fresh Debian 12 machine: `make run` and `make test`.
+# `make run` and `make test` build and run the game. On a bare Debian 12 with only git, make
+# itself is not there yet: `./scripts/install-deps` installs it with everything else (README).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
+# cmake --build runs make again below this one: without this, every level says where it is.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: deps configure build run test bench sanitize clean fuzz soak
 
@@ -15,10 +18,10 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./$(BUILD)/rotten-road $(ARGS)
+	@./$(BUILD)/rotten-road $(ARGS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure --progress -j $(JOBS)
 
 # Benchmarks run on two cores, as the speed goals are set for a phone's.
 bench: build
@@ -28,7 +31,7 @@ bench: build
 sanitize: deps
 	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRR_SANITIZE=ON >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+	@cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure --progress -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) build-sanitize

@@ -18,7 +18,9 @@
 //   6. Timed routines whose wait is over resume, in the order they began waiting.
 //   7. Destruction: nodes and components whose destruction is due get Disabled and Destroyed
 //      hooks and are removed; their handles read empty from here on.
-//   8. Systems' Render (windowed: draw and present; headless: nothing).
+//   8. Systems' Render (windowed: the renderer and the UI draw; headless: nothing). The app
+//      presents the drawn frame after RunFrame returns. tests/platform/engine/FrameOrderTest.cpp
+//      records one whole frame against this list.
 //
 // WHAT IS ALLOWED DURING A PASS. Any hook may instantiate, destroy, re-parent, activate,
 // subscribe or start routines. A pass iterates a snapshot: components added during it join the
