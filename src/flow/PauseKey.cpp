@@ -1,5 +1,7 @@
 #include "flow/PauseKey.h"
 
+#include "input/GameInput.h"
+
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 
@@ -11,7 +13,11 @@ constexpr int kControllerStart = 6;
 
 bool PauseKey::WentDown() {
   const Input& input = Input::Main();
-  return input.GetKeyDown(KeyCode::Escape) || input.GetKeyDown(JoystickButtonCode(0, kControllerStart));
+  if (input.GetKeyDown(JoystickButtonCode(0, kControllerStart))) return true;
+  // The keyboard's pause key is the bound "Pause" action; Escape where no bindings are loaded.
+  const GameInput* keys = GameInput::Key();
+  if (!keys) return input.GetKeyDown(KeyCode::Escape);
+  return !keys->RebindingShown() && keys->GetKeyDown("Pause");
 }
 
 }  // namespace rr

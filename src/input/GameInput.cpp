@@ -109,6 +109,13 @@ std::string GameInput::FilePath() const {
   return DataDirectory::Current() + "/" + fileName;
 }
 
+bool GameInput::RebindingShown() const {
+  return std::any_of(_input.begin(), _input.end(), [](const Handle<InputComponent>& action) {
+    const InputComponent* a = action.Get();
+    return a && (a->Waiting() || a->GetNode().ActiveInHierarchy());
+  });
+}
+
 std::string GameInput::TextForm() const { return GetNode().Name() + " (GameInput)"; }
 
 void GameInput::DefaultSettings() {

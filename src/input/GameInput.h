@@ -55,6 +55,10 @@ class GameInput : public Component {
   /// For an authored Defaults button.
   void ButtonDefault() { DefaultSettings(); }
 
+  /// True while an action's rebinding button is shown or waits for its key: the keys then belong
+  /// to the controls page (Escape cancels a wait there rather than pausing the game).
+  bool RebindingShown() const;
+
   /// The actions, in file order.
   const std::vector<Handle<InputComponent>>& Actions() const { return _input; }
   /// Full path of the bindings file.
