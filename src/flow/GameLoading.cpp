@@ -6,6 +6,7 @@
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyCodeField.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/ui/ImageWidget.h"
 #include "platform/ui/TextLabel.h"

@@ -15,6 +15,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/TypeBuilder.h"
+#include "platform/input/KeyCode.h"
 
 namespace rr {
 
@@ -26,8 +27,8 @@ class TextLabel;
 class GameLoading : public Component {
   RR_TYPE(GameLoading)
  public:
-  int _keyCode = 32;              ///< key that lets the level take over (Space)
-  int _gamepadKeyCode = 330;      ///< controller button that does the same (A of any controller)
+  KeyCode _keyCode = KeyCode::Space;                     ///< key that lets the level take over
+  KeyCode _gamepadKeyCode = KeyCode::JoystickButton0;    ///< controller button that does the same (A)
   Handle<Node> loadingInfo;       ///< panel shown while the level waits for the key
   Handle<Node> loadingIcon;       ///< shown in the first frame of the load
   Handle<ImageWidget> progressImage;  ///< filled to the level's load progress; optional
