@@ -2,6 +2,8 @@
 // What the benchmark programs share: a game session set up like the app's headless one, the first
 // wave's level played with a crowd of a chosen size from the shipped zombie templates, percentiles,
 // medians of interleaved repetitions, and one line per figure with its goal beside it.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -32,6 +34,13 @@ namespace rr::bench {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
+
+/// What every game benchmark's main does first: the source tree's content, then the library's flags.
+inline void StartBench(int* argc, char** argv) {
+  Resources::SetContentDirectory(std::string(RR_SOURCE_DIR) + "/content");
+  AudioClips::SetContentDirectory(Resources::ContentDirectory());
+  benchmark::Initialize(argc, argv);
+}
 
 /// Milliseconds since t0.
 inline double MsSince(Clock::time_point t0) {

@@ -119,9 +119,7 @@ void WaveOne() {
 }  // namespace rr::bench
 
 int main(int argc, char** argv) {
-  rr::Resources::SetContentDirectory(std::string(RR_SOURCE_DIR) + "/content");
-  rr::AudioClips::SetContentDirectory(rr::Resources::ContentDirectory());
-  benchmark::Initialize(&argc, argv);
+  rr::bench::StartBench(&argc, argv);
   // `game_bench crowd N [autopilot]`: one crowd of N, 600 frames, for a profiler.
   if (argc >= 3 && std::string(argv[1]) == "crowd") {
     auto r = rr::bench::MeasureCrowd(std::atoi(argv[2]), argc >= 4, 600);

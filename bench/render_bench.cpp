@@ -99,9 +99,7 @@ void RealFrame() {
 }  // namespace rr::bench
 
 int main(int argc, char** argv) {
-  rr::Resources::SetContentDirectory(std::string(RR_SOURCE_DIR) + "/content");
-  rr::AudioClips::SetContentDirectory(rr::Resources::ContentDirectory());
-  benchmark::Initialize(&argc, argv);
+  rr::bench::StartBench(&argc, argv);
   rr::bench::RealFrame();
   benchmark::Shutdown();
   return 0;

@@ -109,7 +109,9 @@ void TQ_Enemy::EveryFrame() {
       if (TQ_PlayerManager* spawned = manager->playerVehicle.Get()) playerVehicle = spawned;
     return;
   }
-  distance = glm::distance(GetNode().Position(), vehicle->GetNode().Position());
+  Node& node = GetNode();
+  const glm::vec3 target = vehicle->GetNode().Position();
+  distance = glm::distance(node.Position(), target);
   canAttack = distance <= attackDistance && !onHitNow;
 
   if (onAttackNow || onHitNow) {
@@ -121,27 +123,27 @@ void TQ_Enemy::EveryFrame() {
       Send(sendMessageWalking);
       oldCanMove = true;
     }
-    Move();
+    Move(node);
   }
-  if (canRotate) Rotate();
+  if (canRotate) Rotate(node, target);
   if (canAttack && !onAttackNow) StartRoutine(OnAttack());
 }
 
-void TQ_Enemy::Move() { GetNode().Translate(glm::vec3(0.0f, 0.0f, moveSpeed * Time::Delta()), Space::Self); }
+void TQ_Enemy::Move(Node& node) { node.Translate(glm::vec3(0.0f, 0.0f, moveSpeed * Time::Delta()), Space::Self); }
 
-void TQ_Enemy::Rotate() {
-  TQ_PlayerManager* vehicle = playerVehicle.Get();
-  if (!vehicle) return;
-  glm::vec3 f = GetNode().Forward();
-  glm::vec3 d = vehicle->GetNode().Position() - GetNode().Position();
+void TQ_Enemy::Rotate(Node& node, glm::vec3 target) {
+  // Within the dead zone when acos(cosine) <= kTurnDeadZone degrees, i.e. cosine >= its cosine.
+  static const double kCosDeadZone = std::cos(double(kTurnDeadZone) / double(kRadToDeg));
+  glm::vec3 f = node.Forward();
+  glm::vec3 d = target - node.Position();
   // In double: the squared lengths of a vehicle far away or right on top would lose the 1e-15 test.
   double n = std::sqrt(double(glm::dot(f, f)) * double(glm::dot(d, d)));
   if (n < 1e-15) return;
   double cosine = std::clamp(double(glm::dot(f, d)) / n, -1.0, 1.0);
-  if (std::acos(cosine) * kRadToDeg <= kTurnDeadZone) return;
+  if (cosine >= kCosDeadZone) return;
   float s = Angle(f, d, glm::vec3(0.0f, 1.0f, 0.0f));
   if (s == 0.0f) return;
-  GetNode().RotateAround(glm::vec3(0.0f, 1.0f, 0.0f), s * rotateSpeed * Time::Delta(), Space::Self);
+  node.RotateAround(glm::vec3(0.0f, 1.0f, 0.0f), s * rotateSpeed * Time::Delta(), Space::Self);
 }
 
 float TQ_Enemy::Angle(glm::vec3 forward, glm::vec3 targetDirection, glm::vec3 up) {

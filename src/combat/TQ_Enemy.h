@@ -77,8 +77,8 @@ class TQ_Enemy : public Component {
   void ContactBegin(const Contact& contact) override;
 
  private:
-  void Move();
-  void Rotate();
+  void Move(Node& node);
+  void Rotate(Node& node, glm::vec3 target);
   static float Angle(glm::vec3 forward, glm::vec3 targetDirection, glm::vec3 up);
   Routine OnAttack();
   Routine OnHit();

@@ -166,7 +166,6 @@ bool Node::IsDescendantOf(const Node& other) const {
   return false;
 }
 
-void Node::TouchTransform() { ++transformVersion; }
 
 void Node::SetLocalPosition(const glm::vec3& p) {
   localPosition = p;
@@ -189,16 +188,13 @@ glm::mat4 Node::LocalToWorld() const {
   return parent ? parent->LocalToWorld() * local : local;
 }
 
-glm::vec3 Node::Position() const {
-  return parent ? glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f)) : localPosition;
-}
+glm::vec3 Node::ParentedPosition() const { return glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f)); }
 
 void Node::SetPosition(const glm::vec3& p) {
   localPosition = parent ? glm::vec3(glm::inverse(parent->LocalToWorld()) * glm::vec4(p, 1.0f)) : p;
   TouchTransform();
 }
 
-glm::quat Node::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
 
 void Node::SetRotation(const glm::quat& q) {
   localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
@@ -215,7 +211,6 @@ void Node::SetPose(const glm::vec3& p, const glm::quat& q) {
 
 glm::vec3 Node::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
 
-glm::vec3 Node::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Node::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Node::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 

@@ -93,11 +93,11 @@ class Node : public Object {
 
   // Transform, world.
   /// World position.
-  glm::vec3 Position() const;
+  glm::vec3 Position() const { return parent ? ParentedPosition() : localPosition; }
   /// Sets the world position.
   void SetPosition(const glm::vec3& p);
   /// World rotation.
-  glm::quat Rotation() const;
+  glm::quat Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
   /// Sets the world rotation.
   void SetRotation(const glm::quat& q);
   /// World Euler angles in degrees (0..360).
@@ -111,7 +111,7 @@ class Node : public Object {
   /// Local-to-world matrix.
   glm::mat4 LocalToWorld() const;
   /// World +z axis of the node.
-  glm::vec3 Forward() const;
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
   /// World +x axis of the node.
   glm::vec3 Right() const;
   /// World +y axis of the node.
@@ -207,7 +207,8 @@ class Node : public Object {
     for (auto* p : GetAll<T>()) out.push_back(p);
     for (auto& ch : children) ch->CollectInChildren<T>(out, includeInactive);
   }
-  void TouchTransform();
+  void TouchTransform() { ++transformVersion; }
+  glm::vec3 ParentedPosition() const;
   void RefreshActive(bool parentActive);  // recompute activeInHierarchy for the subtree, firing hooks
   void SetSceneRecursive(Scene* s);
 
