@@ -7,6 +7,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DropDown.h"
 #include "platform/ui/Slider.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Toggle.h"
+#include "settings/OptionsNavigator.h"
 #include "settings/OptionsPages.h"
 
 namespace rr::test {
@@ -24,10 +27,23 @@ class OptionsMenuTemplate : public OptionsFixture {
  protected:
   void SetUp() override {
     OptionsFixture::SetUp();
-    for (const char* t : {"templates/OptionsMenu.json", "templates/KeyBindingRows.json"}) content.Write(t, GameFile(t));
+    for (const char* t : {"templates/OptionsMenu.json", "templates/KeyBindingRows.json", "input/axes.json"})
+      content.Write(t, GameFile(t));
     LoadScene(R"({"format":1,"nodes":[{"name":"Canvas","components":[{"type":"Canvas"}],
                   "children":[{"template":"OptionsMenu","name":"Options"}]}]})");
+    ASSERT_TRUE(Input::Main().LoadConfig(content.Path() + "/input/axes.json"));
   }
+  void Frame(const std::function<void(Input&)>& input = {}) {
+    Input& in = Input::Main();
+    in.BeginFrame();
+    if (input) input(in);
+    engine.RunFrame(1.0f / 60.0f);
+  }
+  void Tap(KeyCode key) {
+    Frame([&](Input& in) { in.PressKey(key); });
+    Frame([&](Input& in) { in.ReleaseKey(key); });
+  }
+  OptionsNavigator& Navigator() { return *N("Canvas/Options").Get<OptionsNavigator>(); }
   Node& Page(const std::string& name) { return N("Canvas/Options/Pages/" + name); }
   void Tab(const std::string& name) { N("Canvas/Options/" + name + "Tab").Get<Button>()->Press(); }
 };
@@ -52,6 +68,43 @@ TEST_F(OptionsMenuTemplate, LeavingTheSoundPageStoresItsLevels) {
   EXPECT_FALSE(Prefs::HasKey("musicVolume"));
   Tab("Controls");
   EXPECT_FLOAT_EQ(Prefs::GetFloat("musicVolume", 0.0f), -6.0f);
+}
+
+TEST_F(OptionsMenuTemplate, KeysMoveTheFocusStepValuesAndSwitchPages) {
+  Frame();
+  Button& soundTab = *N("Canvas/Options/SoundTab").Get<Button>();
+  EXPECT_TRUE(soundTab.submitDefault) << "with no focus, Enter presses the open page's tab, not what lies under the panel";
+  for (int i = 0; i < 5; ++i) Tap(KeyCode::DownArrow);  // four tabs, then the master slider
+  Slider& master = *N("Canvas/Options/Pages/Sound/Master").Get<Slider>();
+  ASSERT_EQ(Navigator().Focused(), &master);
+  ASSERT_TRUE(Navigator().focusMark.Get());
+  EXPECT_EQ(Navigator().focusMark.Get()->Parent(), &master.GetNode()) << "the mark stands by the focused control";
+  EXPECT_TRUE(Navigator().focusMark.Get()->ActiveInHierarchy());
+  EXPECT_FALSE(soundTab.submitDefault);
+  Tap(KeyCode::LeftArrow);
+  Tap(KeyCode::LeftArrow);
+  EXPECT_NEAR(master.Value(), 0.9f, 1e-5f);
+  EXPECT_NEAR(Prefs::GetFloat("MasterVolume", 0.0f), 0.9f, 1e-5f);
+
+  Tap(KeyCode::E);
+  Tap(KeyCode::E);
+  EXPECT_TRUE(Page("Graphics").ActiveSelf());
+  EXPECT_EQ(Navigator().Focused(), nullptr);
+  for (int i = 0; i < 5; ++i) Tap(KeyCode::DownArrow);  // the tabs, then the preset list
+  DropDown& preset = *N("Canvas/Options/Pages/Graphics/Preset").Get<DropDown>();
+  ASSERT_EQ(Navigator().Focused(), &preset);
+  Tap(KeyCode::RightArrow);
+  EXPECT_EQ(QualitySettings::Shared().Level(), 4) << "the next preset, applied at once";
+  Tap(KeyCode::Return);
+  EXPECT_EQ(QualitySettings::Shared().Level(), 5);
+  for (int i = 0; i < 2; ++i) Tap(KeyCode::DownArrow);
+  Toggle& full = *N("Canvas/Options/Pages/Graphics/FullScreen").Get<Toggle>();
+  ASSERT_EQ(Navigator().Focused(), &full);
+  Tap(KeyCode::Return);
+  EXPECT_TRUE(full.IsOn());
+  Tap(KeyCode::Q);
+  Tap(KeyCode::Q);
+  EXPECT_TRUE(Page("Sound").ActiveSelf());
 }
 
 }  // namespace
