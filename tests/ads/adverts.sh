@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The advert flow of the shipped content, played headless (adverts.play), and the same start with
-# --ad-fill never, which must show none.
+# The advert flow of the shipped content, played headless: as authored (adverts_as_authored.play),
+# with the first minutes taken out (adverts.play), and with --ad-fill never, which must show none.
 set -u
 bin="$1"
 src="$2"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+"$bin" --headless --play "$src/tests/ads/adverts_as_authored.play" --data-dir "$tmp/data0" --log "$tmp/log0" \
+  >"$tmp/out0" 2>&1 || { echo "FAIL: as authored: exit status $?"; cat "$tmp/out0"; exit 1; }
 cp -r "$src/content" "$tmp/content"
 # No first minutes without interstitials, and the first unit answers at once.
 sed -i -e 's/"firstInterstitialAfter": [0-9.]*/"firstInterstitialAfter": 0/' -e '0,/"latency": [0-9.]*/s//"latency": 0/' \

@@ -95,6 +95,12 @@ void AdNetwork::Load(FullScreenAd& ad) {
 
 void AdNetwork::DeliverNotifications() {
   const double now = Time::UnscaledNow();
+  // A scene that starts beneath the advert clears the game's pause: the advert keeps the sound
+  // paused and gives the game what it last asked for when it closes.
+  if (showing && !AudioListener::Paused()) {
+    audioWasPaused = false;
+    AudioListener::SetPaused(true);
+  }
   // Loads whose latency is over finish first, so their notifications go out in this step.
   std::vector<std::shared_ptr<FullScreenAd>> due;
   std::erase_if(pending, [&](const PendingLoad& p) {

@@ -87,6 +87,16 @@ bool ReadCreative(Reader& r, const json& c, const std::string& at, AdCreative& c
       !r.Number(c, "modelYaw", at, creative.modelYaw, -360.0f, 360.0f))
     return false;
   if (!accent.empty() && !ParseColour(accent, creative.accent)) return r.Fail(at + "/accent", "expected a colour \"#rrggbb\"");
+  if (!c.contains("attachments")) return true;
+  const json& list = c["attachments"];
+  if (!list.is_array()) return r.Fail(at + "/attachments", "expected a list of {\"model\", \"at\"}");
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string where = at + "/attachments/" + std::to_string(i);
+    if (!list[i].is_object()) return r.Fail(where, "expected {\"model\": template, \"at\": node path}");
+    AdAttachment a;
+    if (!r.String(list[i], "model", where, a.model, true) || !r.String(list[i], "at", where, a.at, true)) return false;
+    creative.attachments.push_back(std::move(a));
+  }
   return true;
 }
 

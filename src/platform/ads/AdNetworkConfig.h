@@ -11,7 +11,8 @@
 //               "latency": 0.6 (seconds a load takes), "failure": "No fill" (the failure's
 //               message; "Network error…" gives the network error code), "creatives": ["…"]}],
 //    "creatives": [{"name": "…", "model": template drawn in the advert, "headline", "body",
-//                   "action", "accent": "#rrggbb", "modelScale": 1, "modelYaw": 30}]}
+//                   "action", "accent": "#rrggbb", "modelScale": 1, "modelYaw": 30,
+//                   "attachments": [{"model": template, "at": "node/path/in/the/model"}]}]}
 // Every key but "format", "units" and "creatives" may be left out.
 #include <optional>
 #include <string>
@@ -33,6 +34,12 @@ struct AdUnit {
   std::vector<std::string> creatives;   ///< what it shows, in turn
 };
 
+/// A second model drawn on the first, at one of its nodes (a weapon at its mount point).
+struct AdAttachment {
+  std::string model;  ///< template
+  std::string at;     ///< path of a node of the main model
+};
+
 /// One house advert: the game's own content, promoted.
 struct AdCreative {
   std::string name;                     ///< its name in units' lists
@@ -43,6 +50,7 @@ struct AdCreative {
   glm::vec3 accent{0.85f, 0.35f, 0.16f};///< colour of the bands and the action
   float modelScale = 1.0f;              ///< scale of the model on the stage
   float modelYaw = 30.0f;               ///< starting turn of the model, degrees
+  std::vector<AdAttachment> attachments;///< drawn on the model
 };
 
 /// The whole set-up.

@@ -101,6 +101,19 @@ void AdOverlay::CopyModel(const std::string& templateName, const AdCreative& cre
     return;
   }
   auto copy = LookOnly(*model);
+  for (const AdAttachment& a : creative.attachments) {
+    Node* at = copy->Find(a.at);
+    const Node* part = Resources::Template(a.model);
+    if (!at || !part) {
+      Log::Error("Advert creative \"" + creative.name + "\": " +
+                 (at ? "no template \"" + a.model + "\"" : "no node \"" + a.at + "\" in \"" + templateName + "\""));
+      continue;
+    }
+    auto piece = LookOnly(*part);
+    piece->SetLocalPosition(glm::vec3(0.0f));
+    piece->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    piece->SetParent(at, false);
+  }
   copy->SetLocalPosition(glm::vec3(0.0f));
   copy->SetLocalRotation(glm::angleAxis(glm::radians(creative.modelYaw), glm::vec3(0, 1, 0)));
   copy->SetLocalScale(glm::vec3(creative.modelScale));

@@ -182,6 +182,16 @@ TEST_F(AdNetworkFixture, AShownAdvertHoldsTheGamesInputAndAudioAndClosingGivesTh
     engine.RunFrame(0.02f);
     EXPECT_EQ(heard.Last(), "closed");
   }
+  // A scene the game opens beneath the advert clears the game's pause: the advert stays quiet
+  // and the game gets its sound back at the close.
+  AudioListener::SetPaused(true);
+  ad = Loaded<RewardedAd>("r", heard);
+  ad->Show();
+  AudioListener::SetPaused(false);
+  engine.RunFrame(0.02f);
+  EXPECT_TRUE(AudioListener::Paused());
+  EXPECT_TRUE(network().CloseShown());
+  EXPECT_FALSE(AudioListener::Paused());
 }
 
 TEST_F(AdNetworkFixture, ShowingWhatCannotShowSaysWhy) {
@@ -286,7 +296,14 @@ TEST(AdNetworkConfigFile, TheShippedSetUpLoadsAndEveryCreativeHasItsModel) {
   Log::StartCapture();
   AdNetworkConfig config = AdNetworkConfig::LoadFromContent();
   EXPECT_GE(config.units.size(), 4u);
-  for (const AdCreative& c : config.creatives) EXPECT_NE(Resources::Template(c.model), nullptr) << c.name;
+  for (const AdCreative& c : config.creatives) {
+    const Node* model = Resources::Template(c.model);
+    ASSERT_NE(model, nullptr) << c.name;
+    for (const AdAttachment& a : c.attachments) {
+      EXPECT_NE(Resources::Template(a.model), nullptr) << c.name << ": " << a.model;
+      EXPECT_NE(model->Find(a.at), nullptr) << c.name << ": " << a.at;
+    }
+  }
   EXPECT_NE(Resources::Template(config.interstitialTemplate), nullptr);
   EXPECT_NE(Resources::Template(config.rewardedTemplate), nullptr);
   for (auto& line : Log::Captured()) ADD_FAILURE() << line.text;
