@@ -176,7 +176,17 @@ class FileLoader : public LoadContext {
     }
   }
 
-  std::shared_ptr<Node> ParseNodeAt(const json& j, const std::string& pointer, int depth) {
+  // One node without its children, which a stepped scene load builds as steps of their own.
+  std::shared_ptr<Node> ParseNodeAlone(const json& j, const std::string& pointer, int depth) {
+    try {
+      return ParseNodeAt(j, pointer, depth, false);
+    } catch (const json::exception& e) {
+      Error(pointer, std::string("unexpected JSON value (") + e.what() + ")");
+      return nullptr;
+    }
+  }
+
+  std::shared_ptr<Node> ParseNodeAt(const json& j, const std::string& pointer, int depth, bool withChildren = true) {
     if (!j.is_object()) {
       Error(pointer, "expected a node object");
       return nullptr;
@@ -259,7 +269,7 @@ class FileLoader : public LoadContext {
       const json& ch = j["children"];
       if (!ch.is_array()) {
         Error(pointer + "/children", "expected an array of nodes");
-      } else {
+      } else if (withChildren) {
         for (size_t i = 0; i < ch.size(); ++i) {
           auto child = ParseNodeAt(ch[i], pointer + "/children/" + std::to_string(i), depth + 1);
           if (child) child->SetParent(node.get(), false);
@@ -537,7 +547,13 @@ struct SceneFileLoad::State {
   bool finished = false;
   json j;
   std::unique_ptr<FileLoader> loader;
-  size_t nextRoot = 0;
+  struct Pending {
+    const json* node;
+    Node* parent;  // null for a root; owned by the nodes built before
+    std::string pointer;
+    int depth;
+  };
+  std::vector<Pending> pending;  // nodes still to build, the next one last
   int total = 1;  // nodes, plus one for resolving the references
   int built = 0;
 };
@@ -579,19 +595,27 @@ bool SceneFileLoad::Step(int nodeBudget) {
       s.finished = true;
       return true;
     }
-    for (auto& n : s.j["nodes"]) s.total += CountNodes(n);
+    const json& nodes = s.j["nodes"];
+    for (auto& n : nodes) s.total += CountNodes(n);
+    for (size_t i = nodes.size(); i-- > 0;) s.pending.push_back({&nodes[i], nullptr, "/nodes/" + std::to_string(i), 1});
   }
-  const json& nodes = s.j["nodes"];
+  // Depth first, children in their order, so the tree comes out as a whole-file parse builds it.
   int spent = 0;
-  while (s.nextRoot < nodes.size() && spent < nodeBudget) {
-    const json& n = nodes[s.nextRoot];
-    if (auto node = loader.ParseNode(n, "/nodes/" + std::to_string(s.nextRoot))) loader.roots.push_back(node);
-    int count = CountNodes(n);
-    spent += count;
-    s.built += count;
-    ++s.nextRoot;
+  while (!s.pending.empty() && spent < nodeBudget) {
+    State::Pending next = std::move(s.pending.back());
+    s.pending.pop_back();
+    ++spent;
+    ++s.built;
+    auto node = loader.ParseNodeAlone(*next.node, next.pointer, next.depth);
+    if (!node) continue;
+    if (next.parent) node->SetParent(next.parent, false);
+    else loader.roots.push_back(node);
+    const json& j = *next.node;
+    if (j.contains("children") && j["children"].is_array())
+      for (size_t i = j["children"].size(); i-- > 0;)
+        s.pending.push_back({&j["children"][i], node.get(), next.pointer + "/children/" + std::to_string(i), next.depth + 1});
   }
-  if (s.nextRoot < nodes.size() || spent >= nodeBudget) return false;
+  if (!s.pending.empty() || spent >= nodeBudget) return false;
   loader.ResolveAll();
   s.built = s.total;
   s.finished = true;
@@ -600,7 +624,9 @@ bool SceneFileLoad::Step(int nodeBudget) {
 
 bool SceneFileLoad::Finished() const { return state->finished; }
 
-float SceneFileLoad::Progress() const { return static_cast<float>(state->built) / static_cast<float>(state->total); }
+float SceneFileLoad::Progress() const {
+  return std::min(1.0f, static_cast<float>(state->built) / static_cast<float>(state->total));
+}
 
 const std::vector<ContentError>& SceneFileLoad::Errors() const { return state->loader->errors; }
 

@@ -36,7 +36,8 @@ struct ContentError {
 
 /// A scene file loaded in steps, so that a loading screen keeps drawing: the file is read and its
 /// JSON parsed on a worker thread (touching nothing shared); the nodes are then built on the
-/// calling thread, a budget of nodes per step, and the references resolved last.
+/// calling thread, a budget of nodes per step (each node apart from its children), and the
+/// references resolved last. The tree and its errors are those of a whole-file parse.
 class SceneFileLoad {
  public:
   /// Starts reading scenes/NAME.json; on a worker thread, or at the first Step when onWorker is false.
@@ -44,7 +45,7 @@ class SceneFileLoad {
   ~SceneFileLoad();
   SceneFileLoad(const SceneFileLoad&) = delete;
   SceneFileLoad& operator=(const SceneFileLoad&) = delete;
-  /// Builds root nodes until about nodeBudget nodes are built (at least one root); true once finished.
+  /// Builds up to nodeBudget more nodes (the references are resolved in a step of their own); true once finished.
   bool Step(int nodeBudget);
   /// True once every node is built and every reference resolved, or the load failed.
   bool Finished() const;

@@ -65,7 +65,7 @@ class SceneSystem : public EngineSystem {
   std::shared_ptr<AsyncSceneLoad> LoadAsync(const std::string& name);
   /// The same by build index.
   std::shared_ptr<AsyncSceneLoad> LoadAsync(int buildIndex);
-  /// Nodes an asynchronous load builds per frame (at least one root node per frame).
+  /// Nodes an asynchronous load builds per frame.
   void SetAsyncNodesPerFrame(int nodes) { asyncNodesPerFrame = nodes < 1 ? 1 : nodes; }
   /// Nodes an asynchronous load builds per frame.
   int AsyncNodesPerFrame() const { return asyncNodesPerFrame; }
@@ -88,7 +88,7 @@ class SceneSystem : public EngineSystem {
   bool pending = false;
   std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads;
   int asyncNodesPerFrame = kDefaultAsyncNodesPerFrame;
-  static constexpr int kDefaultAsyncNodesPerFrame = 24;
+  static constexpr int kDefaultAsyncNodesPerFrame = 32;
 };
 
 /// The game's view of scene loading (forwards to the engine's SceneSystem, added on first use).

@@ -5,6 +5,7 @@
 
 #include "../engine/EngineTestTypes.h"
 #include "platform/engine/Log.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/SceneSystem.h"
 #include "support/TempContent.h"
 
@@ -95,6 +96,35 @@ TEST_F(AsyncSceneLoadTest, MissingFileFailsWithoutAThrowFromTheWorker) {
   Log::StopCapture();
   EXPECT_TRUE(op->HasFailed());
   EXPECT_EQ(Scenes::ActiveName(), "Boot");
+}
+
+// A node tree as text: names, tags, positions, component types and children, in order.
+std::string Outline(const Node& n, int depth = 0) {
+  std::string out = std::string(depth, ' ') + n.Name() + " [" + n.Tag() + "] " + std::to_string(n.LocalPosition().x) + ",";
+  out += std::to_string(n.LocalPosition().y) + "," + std::to_string(n.LocalPosition().z) + ":";
+  for (auto& c : n.Components()) out += " " + std::string(c->Type() ? c->Type()->name : "?");
+  out += "\n";
+  for (size_t i = 0; i < n.ChildCount(); ++i) out += Outline(n.Child(i), depth + 1);
+  return out;
+}
+
+TEST(SteppedSceneLoad, BuildsTheShippedScenesExactlyAsAWholeFileParseDoes) {
+  Engine engine;
+  PhysicsSystem::Install(engine);  // the layer names
+  Resources::SetContentDirectory(std::string(RR_SOURCE_DIR) + "/content");
+  for (const char* scene : {"MainMenu", "Town", "FreeDriveFarm"}) {
+    std::string whole;
+    for (auto& root : Resources::LoadSceneRoots(scene)) whole += Outline(*root);
+    SceneFileLoad load(scene, true);
+    int steps = 0;
+    while (!load.Step(5)) ++steps;
+    ASSERT_TRUE(load.Errors().empty()) << scene;
+    std::string stepped;
+    for (auto& root : load.TakeRoots()) stepped += Outline(*root);
+    EXPECT_GT(steps, 10) << scene;
+    EXPECT_FALSE(whole.empty()) << scene;
+    EXPECT_EQ(stepped, whole) << scene;
+  }
 }
 
 }  // namespace
