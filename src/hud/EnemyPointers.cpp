@@ -22,7 +22,8 @@ void EnemyPointers::Describe(TypeBuilder<EnemyPointers>& t) {
       .Field("leftFormat", &EnemyPointers::leftFormat)
       .Field("maxArrows", &EnemyPointers::maxArrows)
       .Field("markLastFew", &EnemyPointers::markLastFew)
-      .Field("edgeInset", &EnemyPointers::edgeInset);
+      .Field("edgeInset", &EnemyPointers::edgeInset)
+      .Field("bottomInset", &EnemyPointers::bottomInset);
 }
 RR_REGISTER(EnemyPointers)
 
@@ -145,16 +146,29 @@ void EnemyPointers::EveryFrame() {
 
   const bool markAll = static_cast<int>(alive) <= markLastFew;
   const int arrowCount = markAll ? static_cast<int>(outside.size()) : std::min<int>(maxArrows, static_cast<int>(outside.size()));
+  // Arrows lie on a rectangle inset from the screen's edges, around the middle of the view.
   const glm::vec2 centre = size * 0.5f;
-  const glm::vec2 half = glm::max(centre - glm::vec2(edgeInset), glm::vec2(1.0f));
+  const float top = edgeInset, bottom = std::max(top + 2.0f, size.y - bottomInset);
+  const glm::vec2 middle{centre.x, (top + bottom) * 0.5f};
+  const glm::vec2 half = glm::max(glm::vec2(centre.x - edgeInset, (bottom - top) * 0.5f), glm::vec2(1.0f));
   if (arrow) {
+    const RectLayout* arrowLayout = arrow->Get<RectLayout>();
+    const glm::vec2 arrowSize = arrowLayout ? arrowLayout->size : glm::vec2(0.0f);
+    std::vector<glm::vec2> placed;
     for (int i = 0; i < arrowCount; ++i) {
-      glm::vec2 d = glm::vec2(outside[i].screen) - centre;
+      glm::vec2 d = glm::vec2(outside[i].screen) - middle;
       if (glm::length(d) < 1e-3f) d = {0.0f, 1.0f};
-      // Slide from the centre along the direction until the inset rectangle's edge.
+      // Slide from the middle along the direction until the inset rectangle's edge.
       const float t = std::min(half.x / std::max(std::abs(d.x), 1e-3f), half.y / std::max(std::abs(d.y), 1e-3f));
+      const glm::vec2 at = middle + d * t;
+      // Nearest first: a farther zombie in about the same direction adds no arrow over it.
+      const bool covered = std::any_of(placed.begin(), placed.end(), [&](glm::vec2 p) {
+        return std::abs(p.x - at.x) < arrowSize.x && std::abs(p.y - at.y) < arrowSize.y;
+      });
+      if (covered) continue;
       const std::string meters = std::to_string(static_cast<int>(outside[i].distance)) + " m";
-      Place(Copy(arrows_, i, arrow), centre + d * t, ArrowFor(d) + "\n" + meters);
+      Place(Copy(arrows_, placed.size(), arrow), at, ArrowFor(d) + "\n" + meters);
+      placed.push_back(at);
     }
   }
   if (marker && markAll) {

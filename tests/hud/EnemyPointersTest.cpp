@@ -60,6 +60,19 @@ int ActiveCopies(Node& root, const std::string& name) {
   return n;
 }
 
+// No two shown arrows cover each other.
+bool ArrowsApart(Node& root) {
+  std::vector<const RectLayout*> shown;
+  for (size_t i = 0; i < root.ChildCount(); ++i)
+    if (root.Child(i).Name() == "Arrow" && root.Child(i).ActiveSelf()) shown.push_back(root.Child(i).Get<RectLayout>());
+  for (size_t a = 0; a < shown.size(); ++a)
+    for (size_t b = a + 1; b < shown.size(); ++b)
+      if (std::abs(shown[a]->position.x - shown[b]->position.x) < shown[a]->size.x &&
+          std::abs(shown[a]->position.y - shown[b]->position.y) < shown[a]->size.y)
+        return false;
+  return true;
+}
+
 TEST(EnemyPointers, TheLevelPointsAtTheWaveAndMarksTheLastFew) {
   Resources::SetContentDirectory(std::string(RR_SOURCE_DIR) + "/content");
   Prefs::OpenInMemory();
@@ -90,8 +103,11 @@ TEST(EnemyPointers, TheLevelPointsAtTheWaveAndMarksTheLastFew) {
     engine.RunFrame(1.0f / 60.0f);
     lookUp();
     pointers->EveryFrame();
+    // One arrow per direction: zombies that stand the same way share the nearest one's arrow.
     const int expectedArrows = std::min<int>(pointers->maxArrows, static_cast<int>(zombies.size()));
-    EXPECT_EQ(ActiveCopies(root, "Arrow"), expectedArrows);
+    EXPECT_GE(ActiveCopies(root, "Arrow"), 1);
+    EXPECT_LE(ActiveCopies(root, "Arrow"), expectedArrows);
+    EXPECT_TRUE(ArrowsApart(root));
     EXPECT_EQ(ActiveCopies(root, "Marker"), 0);
 
     // Down to two: each is shown, out of view by an arrow whatever the limit.
@@ -100,7 +116,9 @@ TEST(EnemyPointers, TheLevelPointsAtTheWaveAndMarksTheLastFew) {
     lookUp();
     pointers->EveryFrame();
     EXPECT_EQ(pointers->leftText->text, "2 left");
-    EXPECT_EQ(ActiveCopies(root, "Arrow"), 2);
+    EXPECT_GE(ActiveCopies(root, "Arrow"), 1);
+    EXPECT_LE(ActiveCopies(root, "Arrow"), 2);
+    EXPECT_TRUE(ArrowsApart(root));
 
     // The last kill ends the game: everything goes.
     zombies[0]->Damage(10000.0f);

@@ -43,6 +43,25 @@ bool DrivingControls::TouchButtonHeld(const Input& input, TouchDrivingButton but
   return touchShown_ && input.GetKey(KeyCode::Mouse0) && rect.Contains(input.MousePosition());
 }
 
+// The two steering buttons work as one pad: the finger's place across them steers by degrees,
+// full lock at their outer edges, straight between them.
+float DrivingControls::TouchSteer(const Input& input) const {
+  if (!touchShown_) return 0.0f;
+  const Rect left = TouchButtonRect(input, TouchDrivingButton::SteerLeft);
+  const Rect right = TouchButtonRect(input, TouchDrivingButton::SteerRight);
+  const float centre = (left.max.x + right.min.x) * 0.5f;
+  const float reach = std::max(1.0f, (right.max.x - left.min.x) * 0.5f * 0.8f);  // full lock short of the edge
+  auto steerAt = [&](glm::vec2 p) -> float {
+    if (!left.Contains(p) && !right.Contains(p)) return 0.0f;
+    const float s = std::clamp((p.x - centre) / reach, -1.0f, 1.0f);
+    return std::abs(s) < 0.08f ? 0.0f : s;
+  };
+  for (const Touch& touch : input.Touches())
+    if (touch.phase != TouchPhase::Ended)
+      if (const float s = steerAt(touch.position); s != 0.0f) return s;
+  return input.GetKey(KeyCode::Mouse0) ? steerAt(input.MousePosition()) : 0.0f;
+}
+
 DrivingInput DrivingControls::Read(const Input& input) const {
   if (!touchShown_ && !input.Touches().empty()) {
     // A phone shows its buttons from the first touch on, whatever the command line said.
@@ -55,9 +74,7 @@ DrivingInput DrivingControls::Read(const Input& input) const {
   d.throttle = std::max({vertical, AxisIfSet(input, "Throttle"), 0.0f});
   d.brake = std::max({-vertical, AxisIfSet(input, "Brake"), 0.0f});
   d.handbrake = input.HasInput("Handbrake") && input.GetButton("Handbrake");
-  const float touchSteer = (TouchButtonHeld(input, TouchDrivingButton::SteerRight) ? 1.0f : 0.0f) -
-                           (TouchButtonHeld(input, TouchDrivingButton::SteerLeft) ? 1.0f : 0.0f);
-  if (touchSteer != 0.0f) d.steer = touchSteer;
+  if (const float touchSteer = TouchSteer(input); touchSteer != 0.0f) d.steer = touchSteer;
   if (TouchButtonHeld(input, TouchDrivingButton::Throttle)) d.throttle = 1.0f;
   if (TouchButtonHeld(input, TouchDrivingButton::Brake)) d.brake = 1.0f;
   d.steer = std::clamp(d.steer, -1.0f, 1.0f);

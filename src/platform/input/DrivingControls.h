@@ -43,6 +43,8 @@ class DrivingControls {
   Rect TouchButtonRect(const Input& input, TouchDrivingButton button) const;
   /// True while a finger (or, with the buttons shown, the left mouse button) holds the button.
   bool TouchButtonHeld(const Input& input, TouchDrivingButton button) const;
+  /// Steering from a finger on the steering buttons, -1 to 1 by its place across the pair.
+  float TouchSteer(const Input& input) const;
 
  private:
   static constexpr int kFramesShownAfterRead = 30;  // bridges frames without a physics step

@@ -247,8 +247,9 @@ TEST_F(InputTest, DrivingCombinesKeysControllerAndTouch) {
   // Touch buttons: bottom corners, scaled with the screen height.
   input.SetScreenSize({2560, 1440});
   const Rect gas = controls.TouchButtonRect(input, TouchDrivingButton::Throttle);
-  EXPECT_EQ(gas.min, glm::vec2(2560 - 340, 1440 - 340));
-  EXPECT_EQ(gas.max, glm::vec2(2560 - 60, 1440 - 60));
+  EXPECT_EQ(gas.min, glm::vec2(2560 - 2 * 194, 1440 - 2 * 194));
+  EXPECT_EQ(gas.max, gas.min + glm::vec2(2 * 170));
+  EXPECT_GE(gas.Size().y, 0.12f * 1440) << "big enough for a thumb";
   const Rect left = controls.TouchButtonRect(input, TouchDrivingButton::SteerLeft);
   EXPECT_FALSE(controls.TouchShown());
   Frame([&] { input.TouchDown(1, (gas.min + gas.max) * 0.5f); input.TouchDown(2, left.min + 1.0f); });
@@ -256,6 +257,15 @@ TEST_F(InputTest, DrivingCombinesKeysControllerAndTouch) {
   EXPECT_TRUE(controls.TouchShown()) << "a touch shows the buttons";
   EXPECT_EQ(d.throttle, 1.0f);
   EXPECT_EQ(d.steer, -1.0f);
+  // The steering buttons are one pad: a finger between full lock and the middle steers by degrees.
+  const Rect right = controls.TouchButtonRect(input, TouchDrivingButton::SteerRight);
+  const float middle = (left.max.x + right.min.x) * 0.5f;
+  Frame([&] { input.TouchMove(2, {middle + (right.max.x - middle) * 0.4f, right.Center().y}); });
+  d = controls.Read(input);
+  EXPECT_GT(d.steer, 0.3f);
+  EXPECT_LT(d.steer, 0.7f);
+  Frame([&] { input.TouchMove(2, {middle + 1.0f, right.Center().y}); });
+  EXPECT_EQ(controls.Read(input).steer, 0.0f) << "a dead zone at the middle";
   Frame([&] { input.TouchUp(1); input.TouchUp(2); });
   d = controls.Read(input);
   EXPECT_EQ(d.throttle, 0.0f);
