@@ -114,8 +114,8 @@ void OptionsNavigator::EveryFrame() {
   if (OptionsPages* p = pages.Get(); p && !p->pages.empty()) {
     const int count = static_cast<int>(p->pages.size());
     int page = p->Page();
-    if (input.GetKeyDown(KeyCode::Q) || input.GetKeyDown(ToInt(KeyCode::JoystickButton0) + 4)) page = (page + count - 1) % count;
-    if (input.GetKeyDown(KeyCode::E) || input.GetKeyDown(ToInt(KeyCode::JoystickButton0) + 5)) page = (page + 1) % count;
+    if (input.GetKeyDown(KeyCode::PageUp) || input.GetKeyDown(ToInt(KeyCode::JoystickButton0) + 4)) page = (page + count - 1) % count;
+    if (input.GetKeyDown(KeyCode::PageDown) || input.GetKeyDown(ToInt(KeyCode::JoystickButton0) + 5)) page = (page + 1) % count;
     if (page != p->Page()) {
       Focus(nullptr);
       p->ShowPage(page);

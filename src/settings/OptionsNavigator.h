@@ -2,9 +2,10 @@
 // Keyboard and gamepad use of an options panel. Up and down (arrows, W/S, the left stick) move a
 // focus mark through the panel's controls in reading order; left and right step the focused
 // slider, drop-down or toggle; Submit (Enter, gamepad A) presses the focused button, flips a
-// toggle and steps a drop-down on. Q/E and the gamepad's shoulder buttons switch the pages.
+// toggle and steps a drop-down on. Page Up/Down and the gamepad's shoulder buttons switch the pages
+// (not letters, which the controls page may be binding).
 // The focused button (the open page's tab while nothing else has the focus) is the one Submit
-// presses, so Enter never reaches a button hidden under the panel.
+// presses, rather than a default button hidden under the panel.
 #include <vector>
 
 #include "platform/engine/Component.h"

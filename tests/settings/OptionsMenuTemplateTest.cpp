@@ -86,8 +86,8 @@ TEST_F(OptionsMenuTemplate, KeysMoveTheFocusStepValuesAndSwitchPages) {
   EXPECT_NEAR(master.Value(), 0.9f, 1e-5f);
   EXPECT_NEAR(Prefs::GetFloat("MasterVolume", 0.0f), 0.9f, 1e-5f);
 
-  Tap(KeyCode::E);
-  Tap(KeyCode::E);
+  Tap(KeyCode::PageDown);
+  Tap(KeyCode::PageDown);
   EXPECT_TRUE(Page("Graphics").ActiveSelf());
   EXPECT_EQ(Navigator().Focused(), nullptr);
   for (int i = 0; i < 5; ++i) Tap(KeyCode::DownArrow);  // the tabs, then the preset list
@@ -102,8 +102,8 @@ TEST_F(OptionsMenuTemplate, KeysMoveTheFocusStepValuesAndSwitchPages) {
   ASSERT_EQ(Navigator().Focused(), &full);
   Tap(KeyCode::Return);
   EXPECT_TRUE(full.IsOn());
-  Tap(KeyCode::Q);
-  Tap(KeyCode::Q);
+  Tap(KeyCode::PageUp);
+  Tap(KeyCode::PageUp);
   EXPECT_TRUE(Page("Sound").ActiveSelf());
 }
 
