@@ -106,6 +106,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   if (o.seed) Random::Seed(*o.seed);
   Prefs::Open(DataDirectory::Resolve(o.dataDir));
   AudioClips::SetContentDirectory(Resources::ContentDirectory());
+  AudioClips::SetCacheDirectory(std::filesystem::path(DataDirectory::Resolve(o.dataDir)) / "clip-cache");
   Input::Main().LoadConfig(Resources::ContentDirectory() + "/input/axes.json");
   if (o.touch) DrivingControls::Main().SetTouchShown(true);
   AdNetwork::SetFillOverride(AdNetwork::ParseFill(o.adFill).value_or(AdFill::AsAuthored));

@@ -19,6 +19,11 @@ class AudioClips {
   static void SetContentDirectory(const std::filesystem::path& dir);
   /// The content directory in use (the source tree's content/ until the app sets one).
   static const std::filesystem::path& ContentDirectory();
+  /// Where synthesised clips are kept between runs (the app gives a folder of the player's data
+  /// directory): a recipe is synthesised once per machine, later starts read its samples. Empty:
+  /// no cache. A clip stored for other recipe text is never read; a missing or bad file is
+  /// synthesised again.
+  static void SetCacheDirectory(const std::filesystem::path& dir);
   /// The clip of that resource name, or null after one error line in the log (later calls stay quiet).
   static AudioClipPtr Get(std::string_view name);
   /// The clip of that resource name, or null with `error` set and nothing logged (content loading
