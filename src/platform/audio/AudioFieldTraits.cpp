@@ -29,4 +29,8 @@ std::string FieldTraits<MixerGroup>::Write(MixerGroup& g, JsonIn j, LoadContext&
   return "";
 }
 
+template struct FieldOpsFor<AudioClipPtr>;
+template struct FieldOpsFor<std::vector<AudioClipPtr>>;
+template struct FieldOpsFor<MixerGroup>;
+
 }  // namespace rr

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/Mixer.h"
 #include "platform/engine/FieldTraits.h"
+#include "platform/engine/TypeBuilder.h"
 
 namespace rr {
 
@@ -27,5 +28,10 @@ struct FieldTraits<MixerGroup> {
   static std::string Write(MixerGroup& g, JsonIn j, LoadContext&, const std::string&);
   static void Copy(MixerGroup s, MixerGroup& d, const CloneMap&) { d = s; }
 };
+
+// Compiled once, in AudioFieldTraits.cpp.
+extern template struct FieldOpsFor<AudioClipPtr>;
+extern template struct FieldOpsFor<std::vector<AudioClipPtr>>;
+extern template struct FieldOpsFor<MixerGroup>;
 
 }  // namespace rr

@@ -207,6 +207,11 @@ struct NamedEnumTraits {
 /// Where an object stands, as a reference string: "path/in/scene", "template:Name", "asset:Name".
 std::string ReferenceString(const Object* object);
 
+/// Queues the reference j names for the handle at `handle` (null empties it through reset);
+/// assign stores what the reference resolves to, or says why it cannot.
+std::string WriteReference(JsonIn j, LoadContext& ctx, const std::string& pointer, void* handle,
+                           std::string (*assign)(void* handle, const ResolvedRef& target), void (*reset)(void* handle));
+
 /// References: authored as strings, resolved after all fields of the file are assigned.
 template <class T>
 struct FieldTraits<Handle<T>> {
@@ -217,31 +222,26 @@ struct FieldTraits<Handle<T>> {
     out.String(ReferenceString(p));
   }
   static std::string Write(Handle<T>& h, JsonIn j, LoadContext& ctx, const std::string& pointer) {
-    if (j.IsNull()) {
-      h.Reset();
+    return WriteReference(j, ctx, pointer, &h, &Assign, [](void* handle) { static_cast<Handle<T>*>(handle)->Reset(); });
+  }
+  static std::string Assign(void* handle, const ResolvedRef& r) {
+    Handle<T>& target = *static_cast<Handle<T>*>(handle);
+    if constexpr (std::is_same_v<T, Node>) {
+      if (!r.node) return "expected a node";
+      target = r.node;
+      return "";
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+      if (!r.node) return "expected a node carrying the component";
+      T* c = r.node->template Get<T>();
+      if (!c) return "node '" + r.node->Name() + "' carries no component of the referenced type";
+      target = c;
+      return "";
+    } else {
+      T* o = dynamic_cast<T*>(r.object);
+      if (!o) return "the named resource is missing or not of the expected class";
+      target = o;
       return "";
     }
-    if (!j.IsString()) return "expected a reference string (a node path, \"template:Name\" or \"asset:Name\")";
-    Handle<T>* target = &h;
-    ctx.DeferReference(pointer, j.String(), [target](const ResolvedRef& r) -> std::string {
-      if constexpr (std::is_same_v<T, Node>) {
-        if (!r.node) return "expected a node";
-        *target = r.node;
-        return "";
-      } else if constexpr (std::is_base_of_v<Component, T>) {
-        if (!r.node) return "expected a node carrying the component";
-        T* c = r.node->template Get<T>();
-        if (!c) return "node '" + r.node->Name() + "' carries no component of the referenced type";
-        *target = c;
-        return "";
-      } else {
-        T* o = dynamic_cast<T*>(r.object);
-        if (!o) return "the named resource is missing or not of the expected class";
-        *target = o;
-        return "";
-      }
-    });
-    return "";
   }
   static void Copy(const Handle<T>& s, Handle<T>& d, const CloneMap& map) {
     T* p = s.Get();

@@ -40,6 +40,30 @@ const char* ArgumentTypeName() {
   else return "object";
 }
 
+/// The field behaviour of value type M behind plain functions (see FieldOps).
+template <class M>
+struct FieldOpsFor {
+  static void Read(const void* v, nlohmann::json& out) { ReadField(*static_cast<const M*>(v), JsonOut(out)); }
+  static std::string Write(void* v, const nlohmann::json& j, LoadContext& ctx, const std::string& pointer) {
+    return WriteField(*static_cast<M*>(v), JsonIn(j), ctx, pointer);
+  }
+  static void Copy(const void* s, void* d, const CloneMap& map) {
+    FieldTraits<M>::Copy(*static_cast<const M*>(s), *static_cast<M*>(d), map);
+  }
+  static constexpr FieldOps kOps{&FieldTraits<M>::Name, &Read, &Write, &Copy};
+};
+
+// The common field types are compiled once, in TypeInfo.cpp.
+extern template struct FieldOpsFor<bool>;
+extern template struct FieldOpsFor<int>;
+extern template struct FieldOpsFor<float>;
+extern template struct FieldOpsFor<std::string>;
+extern template struct FieldOpsFor<glm::vec2>;
+extern template struct FieldOpsFor<glm::vec3>;
+extern template struct FieldOpsFor<glm::vec4>;
+extern template struct FieldOpsFor<Handle<Node>>;
+extern template struct FieldOpsFor<std::vector<Handle<Node>>>;
+
 /// Collects the fields and operations of T.
 template <class T>
 class TypeBuilder {
@@ -50,19 +74,14 @@ class TypeBuilder {
   template <class C, class M>
   TypeBuilder& Field(const std::string& name, M C::*member) {
     static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>, "the member must belong to the type or a base");
-    FieldInfo f;
-    f.name = name;
-    f.typeName = FieldTraits<M>::Name();
-    f.readInto = [member](const void* o, nlohmann::json& out) {
-      ReadField(static_cast<const T*>(o)->*member, JsonOut(out));
-    };
-    f.write = [member](void* o, const nlohmann::json& j, LoadContext& ctx, const std::string& ptr) {
-      return WriteField(static_cast<T*>(o)->*member, JsonIn(j), ctx, ptr);
-    };
-    f.copy = [member](const void* s, void* d, const CloneMap& map) {
-      FieldTraits<M>::Copy(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, map);
-    };
-    info.fields.push_back(std::move(f));
+    // The field is found by its place in the object: the code behind it is one set of plain
+    // functions per field type, shared by every class, not three closures per class and type.
+    alignas(T) unsigned char storage[sizeof(T)];
+    const T* object = reinterpret_cast<const T*>(storage);
+    const C* owner = object;
+    const std::ptrdiff_t offset =
+        reinterpret_cast<const unsigned char*>(&(owner->*member)) - reinterpret_cast<const unsigned char*>(object);
+    AddField(info, name, offset, FieldOpsFor<M>::kOps);
     return *this;
   }
 

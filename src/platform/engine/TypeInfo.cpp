@@ -68,6 +68,44 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
   return out;
 }
 
+template struct FieldOpsFor<bool>;
+template struct FieldOpsFor<int>;
+template struct FieldOpsFor<float>;
+template struct FieldOpsFor<std::string>;
+template struct FieldOpsFor<glm::vec2>;
+template struct FieldOpsFor<glm::vec3>;
+template struct FieldOpsFor<glm::vec4>;
+template struct FieldOpsFor<Handle<Node>>;
+template struct FieldOpsFor<std::vector<Handle<Node>>>;
+
+std::string WriteReference(JsonIn j, LoadContext& ctx, const std::string& pointer, void* handle,
+                           std::string (*assign)(void* handle, const ResolvedRef& target), void (*reset)(void* handle)) {
+  if (j.IsNull()) {
+    reset(handle);
+    return "";
+  }
+  if (!j.IsString()) return "expected a reference string (a node path, \"template:Name\" or \"asset:Name\")";
+  ctx.DeferReference(pointer, j.String(), [handle, assign](const ResolvedRef& r) { return assign(handle, r); });
+  return "";
+}
+
+void AddField(TypeInfo& info, const std::string& name, std::ptrdiff_t offset, const FieldOps& ops) {
+  FieldInfo f;
+  f.name = name;
+  f.typeName = ops.name();
+  auto read = ops.read;
+  auto write = ops.write;
+  auto copy = ops.copy;
+  f.readInto = [read, offset](const void* o, nlohmann::json& out) { read(static_cast<const char*>(o) + offset, out); };
+  f.write = [write, offset](void* o, const nlohmann::json& j, LoadContext& ctx, const std::string& pointer) {
+    return write(static_cast<char*>(o) + offset, j, ctx, pointer);
+  };
+  f.copy = [copy, offset](const void* s, void* d, const CloneMap& map) {
+    copy(static_cast<const char*>(s) + offset, static_cast<char*>(d) + offset, map);
+  };
+  info.fields.push_back(std::move(f));
+}
+
 void StoreFieldDefaults(TypeInfo& info, const void* sample) {
   for (auto& f : info.fields) f.defaultJson = std::make_shared<const nlohmann::json>(f.read(sample));
 }

@@ -16,6 +16,7 @@
 // This header and FieldTraits.h see the JSON library only through <nlohmann/json_fwd.hpp> and
 // JsonView.h: every component includes them, and the full library would double the build.
 #include <any>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -28,6 +29,7 @@ namespace rr {
 class Object;
 class Node;
 class Component;
+struct TypeInfo;
 template <class T>
 class TypeBuilder;
 
@@ -68,6 +70,17 @@ struct FieldInfo {
   /// The value a new object starts with (needs <nlohmann/json.hpp> where it is called).
   const nlohmann::json& DefaultValue() const;
 };
+
+/// How one field value type reads, writes and copies a value at an address; one per type.
+struct FieldOps {
+  const char* (*name)();  ///< for messages
+  void (*read)(const void* value, nlohmann::json& out);
+  std::string (*write)(void* value, const nlohmann::json& j, LoadContext& ctx, const std::string& pointer);
+  void (*copy)(const void* source, void* target, const CloneMap& map);
+};
+
+/// Adds the field `name` at byte `offset` of the object to info, handled by ops.
+void AddField(TypeInfo& info, const std::string& name, std::ptrdiff_t offset, const FieldOps& ops);
 
 /// A named operation callable by message or by an authored UI listener, with no argument or one.
 struct OperationInfo {
