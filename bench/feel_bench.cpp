@@ -36,7 +36,7 @@ namespace rr {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-const char* kKinds[] = {"ZombieWalker", "ZombieBrute", "ZombieThrower"};
+const char* kKinds[] = {"ZombieWalker", "ZombieBrute", "ZombieThrower", "ZombieRunner", "ZombieShover", "ZombieCrawler"};
 
 // A level with its vehicle handed to the player and no wave: the bench places zombies itself.
 struct Arena {
@@ -211,7 +211,9 @@ float ZeroTo50(int vehicleIndex) {
 }
 
 void PinTable() {
-  std::printf("\n0 to 50 km/h: starter car %.1f s, armored van %.1f s\n", ZeroTo50(0), ZeroTo50(1));
+  std::printf("\n0 to 50 km/h:");
+  for (int v = 0; v < 5; ++v) std::printf(" vehicle %d %.1f s", v + 1, ZeroTo50(v));
+  std::printf("\n");
   std::printf("stopped among ten walkers (goal: out within 3 s)\n");
   float forward = PinEscape(false), back = PinEscape(true);
   auto show = [](float s) { return s < 0 ? std::string("stuck after 10 s") : std::to_string(s).substr(0, 4) + " s"; };

@@ -23,9 +23,9 @@ coins=$(pref Currency)
 
 run shop --developer --play "$here/shop.play"
 [ "$(pref StarterCar_FrontSpikes)" = "1" ] || { echo "FAIL: the spikes were not bought"; fail=1; }
-[ "$(pref Currency)" = "$coins" ] || { echo "FAIL: coins after +1000 and a 1000 buy: $(pref Currency), expected $coins"; fail=1; }
+[ "$(pref Currency)" = "$((coins + 600))" ] || { echo "FAIL: coins after +1000 and a 400 buy: $(pref Currency), expected $((coins + 600))"; fail=1; }
 [ "$(pref SelectedWaveIndex)" = "1" ] || { echo "FAIL: wave 2 was not selected"; fail=1; }
-python3 - "$coins" <<'PY' || fail=1
+python3 - "$coins" "$here/../../content/assets/TQ_Waves.json" <<'PY' || fail=1
 import json, sys
 def walk(node, path, out):
     path = path + "/" + node.get("name", "")
@@ -52,7 +52,8 @@ waves = nodes(json.load(open("waves.json")))
 shown_names = {text(n): p for p, s, n in waves if "/Lines/Line" in p and p.endswith("/Select/Name")}
 locked = [p for p, s, n in waves if "/Lines/Line" in p and p.endswith("/Locked") and s]
 if sorted(shown_names) != ["Wave 1", "Wave 2"]: print("FAIL: open waves", sorted(shown_names)); ok = False
-if len(locked) != 8: print("FAIL: locked waves", len(locked), "expected 8 (waves 3 to 10)"); ok = False
+total = len(json.load(open(sys.argv[2]))["wave"])
+if len(locked) != total - 2: print("FAIL: locked waves", len(locked), "expected", total - 2, "(waves 3 to", str(total) + ")"); ok = False
 sys.exit(0 if ok else 1)
 PY
 
@@ -64,7 +65,7 @@ python3 -c "import sys; sys.exit(0 if float('$wear') > 0 else 1)" || { echo "FAI
 "$bin" prefs set StarterCar_FrontSpikes_Damage float 70 --data-dir "$tmp/data" >/dev/null
 "$bin" prefs set Currency int 1000 --data-dir "$tmp/data" >/dev/null
 run repair --play "$here/repair.play"
-[ "$(pref Currency)" = "300" ] || { echo "FAIL: a repair of 70 of 100 wear on a 1000 weapon left $(pref Currency) of 1000 coins"; fail=1; }
+[ "$(pref Currency)" = "720" ] || { echo "FAIL: a repair of 70 of 100 wear on a 400 weapon left $(pref Currency) of 1000 coins"; fail=1; }
 [ "$(pref StarterCar_FrontSpikes_Damage)" = "0" ] || { echo "FAIL: the repaired wear stored is $(pref StarterCar_FrontSpikes_Damage)"; fail=1; }
 
 if [ $fail = 0 ]; then echo "garage end to end passed: coins after wave 1 $coins, spikes wear after wave 2 $wear"; fi

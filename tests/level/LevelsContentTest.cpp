@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "combat/TQ_Enemy.h"
 #include "combat/TQ_WaveManager.h"
@@ -23,9 +25,12 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/render/LightComponent.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/vehicles/VehicleController.h"
 #include "vehicle/TQ_PlayerManager.h"
+#include "vehicle/TQ_Weapons.h"
 
 namespace rr {
 namespace {
@@ -160,24 +165,68 @@ TEST_F(GameLists, TenWavesInBuiltScenesWithRisingRostersAndBonuses) {
   EXPECT_EQ(scenes, (std::vector<std::string>{"Highway", "Farm", "Town"}));
 }
 
-TEST_F(GameLists, AFreeStarterAndATougherVehicleForSale) {
+TEST_F(GameLists, VehiclesPricedAlongTheCampaignEachHandlingItsOwnWay) {
   const TQ_PlayerVehicles* list = TQ_PlayerVehicles::Instance();
   ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->playerVehicles.size(), 2u);
+  ASSERT_GE(list->playerVehicles.size(), 5u);
   const auto& starter = list->playerVehicles[0];
-  const auto& tough = list->playerVehicles[1];
   ASSERT_TRUE(starter.vehicle);
-  ASSERT_TRUE(tough.vehicle);
   EXPECT_LT(starter.price, 1);
-  EXPECT_GT(tough.price, 0);
-  EXPECT_FALSE(tough.unlocked);
-  EXPECT_GT(tough.vehicle->hp, starter.vehicle->hp);
-  EXPECT_GT(tough.vehicle->armor, starter.vehicle->armor);
-  auto* starterBody = starter.vehicle->GetNode().Get<RigidBody>();
-  auto* toughBody = tough.vehicle->GetNode().Get<RigidBody>();
-  ASSERT_TRUE(starterBody && toughBody);
-  EXPECT_GT(toughBody->mass, starterBody->mass);
-  EXPECT_NE(tough.vehicle->GetNode().Get<VehicleController>(), nullptr);
+  std::set<std::string> weaponNames;
+  std::set<std::tuple<float, float, float>> handling;
+  int previousPrice = 0;
+  for (size_t i = 0; i < list->playerVehicles.size(); ++i) {
+    const auto& v = list->playerVehicles[i];
+    ASSERT_TRUE(v.vehicle) << i;
+    const std::string name = v.vehicle->GetNode().Name();
+    SCOPED_TRACE(name);
+    if (i > 0) {
+      EXPECT_GT(v.price, previousPrice) << "dearer down the list";
+      EXPECT_FALSE(v.unlocked);
+    }
+    previousPrice = v.price;
+    auto* body = v.vehicle->GetNode().Get<RigidBody>();
+    auto* controller = v.vehicle->GetNode().Get<VehicleController>();
+    ASSERT_TRUE(body && controller);
+    EXPECT_TRUE(handling.insert({body->mass, controller->engineTorque, controller->topSpeed}).second)
+        << "mass, engine and top speed differ from every other vehicle";
+    if (i + 1 < list->playerVehicles.size()) {
+      EXPECT_LT(v.vehicle->armor, list->playerVehicles.back().vehicle->armor) << "the last vehicle is the toughest";
+    }
+    auto* weapons = v.vehicle->GetNode().Get<TQ_Weapons>();
+    ASSERT_NE(weapons, nullptr);
+    EXPECT_EQ(weapons->weapons.size(), 3u) << "the garage has three weapon rows";
+    for (const auto& w : weapons->weapons) {
+      weaponNames.insert(w.weaponName);
+      EXPECT_TRUE(w.weaponTemplate) << w.weaponName;
+      EXPECT_GT(w.weaponPrice, 0) << w.weaponName;
+      for (const auto& at : w.weaponLocation) EXPECT_TRUE(at.location) << w.weaponName << " has a mount point";
+    }
+  }
+  EXPECT_GE(weaponNames.size(), 8u) << "weapons across the vehicles";
+}
+
+TEST_F(GameLists, SixZombieKindsEachWithItsOwnShapeAndColour) {
+  const char* kinds[] = {"ZombieWalker", "ZombieBrute", "ZombieThrower", "ZombieRunner", "ZombieShover", "ZombieCrawler"};
+  std::set<std::string> names;
+  std::set<std::tuple<float, float, float>> clothes;
+  std::set<std::pair<float, float>> builds;
+  for (const char* kind : kinds) {
+    SCOPED_TRACE(kind);
+    Node* tpl = Resources::Template(kind);
+    ASSERT_NE(tpl, nullptr);
+    const TQ_Enemy* enemy = tpl->Get<TQ_Enemy>();
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_TRUE(names.insert(enemy->enemyName).second);
+    Node* body = tpl->Find("Figure/Body");
+    ASSERT_NE(body, nullptr);
+    auto* look = body->Get<MeshRenderer>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(clothes.insert({look->albedo.r, look->albedo.g, look->albedo.b}).second) << "a shirt of its own colour";
+    auto* capsule = tpl->Get<CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_TRUE(builds.insert({capsule->height, enemy->moveSpeed}).second) << "a height or pace of its own";
+  }
 }
 
 }  // namespace
