@@ -24,6 +24,7 @@ void GamePauseMenu::Enabled() {
 
 void GamePauseMenu::Disabled() {
   focusLost.Reset();
+  IsPaused = false;  // the level that was paused is gone
   // The cursor ResumeGame hid would stay hidden over the menus of the next scene.
   Input::Main().SetCursorVisible(true);
 }

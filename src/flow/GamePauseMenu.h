@@ -7,8 +7,8 @@
 //
 // When the level goes, the cursor is shown again for the menus that follow.
 //
-// IsPaused reports the pause: true from the pause step until ResumeGame, false otherwise. A new
-// pause menu (a newly loaded level) starts unpaused.
+// IsPaused reports the pause: true from the pause step until ResumeGame, false otherwise, and
+// false again once the paused level is left.
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Handle.h"

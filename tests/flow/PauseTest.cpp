@@ -43,7 +43,9 @@ TEST_F(PauseMenu, EscapePausesAndFurtherEscapesKeepItPausedUntilResume) {
   Tap(KeyCode::Escape);
   EXPECT_TRUE(GamePauseMenu::IsPaused);  // and the next Escape pauses again
   Menu().ResumeGame();
-  ASSERT_TRUE(Scenes::System().LoadNow("MainMenu"));
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(Scenes::System().LoadNow("MainMenu"));  // left while paused (GARAGE)
+  EXPECT_FALSE(GamePauseMenu::IsPaused);
   EXPECT_TRUE(Input::Main().CursorVisible());  // the garage has its cursor back
 }
 
