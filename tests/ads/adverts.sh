@@ -21,4 +21,7 @@ done
   >"$tmp/out2" 2>&1 || { echo "FAIL: --ad-fill never run: exit status $?"; cat "$tmp/out2"; exit 1; }
 grep -q "Loaded scene MainMenu" "$tmp/log2" || { echo "FAIL: the never run did not reach the garage"; cat "$tmp/log2"; exit 1; }
 if grep -q "Advert shown" "$tmp/log2"; then echo "FAIL: --ad-fill never showed an advert"; cat "$tmp/log2"; exit 1; fi
+"$bin" --ad-fill sometimes >"$tmp/out3" 2>&1 && { echo "FAIL: --ad-fill sometimes was taken"; exit 1; }
+grep -qx "rotten-road: --ad-fill takes always, never or authored, not 'sometimes'" "$tmp/out3" ||
+  { echo "FAIL: --ad-fill sometimes: not the one clear line"; cat "$tmp/out3"; exit 1; }
 echo "adverts passed"

@@ -7,8 +7,8 @@
 //      Systems' BeginFrame (a finished scene switch is applied here, so every component of a newly
 //      loaded scene has been created and enabled before any first frame).
 //   1. Input: systems' PollInput; this frame's went-down and went-up flags are set, last frame's cleared.
-//   2. Notifications: systems' DeliverNotifications, then the engine's posted notifications
-//      (finished scene activations, advertising notifications), in the order they were posted.
+//   2. Notifications: systems' DeliverNotifications (the advert network's, platform/ads), then
+//      the engine's posted notifications (finished scene activations), in the order they were posted.
 //   3. First-frame hooks of active, enabled components that have not had theirs, in creation order.
 //   4. Physics: the frame time feeds an accumulator; for each whole fixed step (at most
 //      kMaxPhysicsStepsPerFrame, the rest is dropped): physics-step hooks in creation order, then

@@ -226,6 +226,23 @@ TEST_F(AdNetworkFixture, TheFillSwitchOverridesEveryUnit) {
   EXPECT_EQ(AdNetwork::ParseFill("sometimes"), std::nullopt);
 }
 
+// Records the hooks of the frame, to place the advert notifications in it.
+struct FrameRecorder : Component {
+  std::vector<std::string>* said = nullptr;
+  void FirstFrame() override { said->push_back("first frame"); }
+  void EveryFrame() override { said->push_back("every frame"); }
+};
+
+TEST_F(AdNetworkFixture, NotificationsArriveAtTheNotificationStepBeforeTheFramesHooks) {
+  Heard heard;
+  auto ad = RewardedAd::Make("r");
+  heard.Listen(*ad);
+  engine.CreateNode("Recorder").Add<FrameRecorder>().said = &heard.said;
+  ad->Load(AdRequest{});
+  engine.RunFrame(0.02f);
+  EXPECT_EQ(heard.said, (std::vector<std::string>{"loaded", "first frame", "every frame"}));
+}
+
 TEST(AdNetworkStart, LoadsAskedForBeforeInitialisingWaitForIt) {
   Engine engine;
   AdNetworkConfig config;
