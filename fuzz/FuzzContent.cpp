@@ -3,6 +3,7 @@
 // files, so that includes, references and cycles through real templates are reachable.
 #include "FuzzSupport.h"
 
+#include "platform/ads/AdNetworkConfig.h"
 #include "platform/audio/AudioSynth.h"
 #include "platform/input/InputConfig.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::filesystem::path content = fuzz::Scratch() / "content";
   std::string error;
-  switch (data[0] % 10) {
+  switch (data[0] % 11) {
     case 0: {
       fuzz::WriteFile(content / "scenes" / "Fuzz.json", text);
       Resources::Clear();
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       layers.LoadText(text, "physics/layers.json", error);
       break;
     }
-    default: ParseMeshJson(text, "fuzz.mesh.json", &error); break;
+    case 9: ParseMeshJson(text, "fuzz.mesh.json", &error); break;
+    default: AdNetworkConfig::Parse(text, "ads/network.json", error); break;
   }
   // Destruction is deferred to the end of a frame: run one so that instantiated copies go.
   for (Scene* s : engine.Scenes())

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/ContentErrors.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFile.h"
@@ -174,13 +175,13 @@ AdNetworkConfig AdNetworkConfig::LoadFromContent() {
   const std::string file = "ads/network.json";
   auto text = ReadTextFile(Resources::ContentDirectory() + "/" + file);
   if (!text) {
-    Log::Error(file + ": cannot be read; adverts are off until the file is there (see its format in src/platform/ads/AdNetworkConfig.h)");
+    ContentErrors::Report(file + ": cannot be read; adverts are off until the file is there (see its format in src/platform/ads/AdNetworkConfig.h)");
     return {};
   }
   std::string error;
   auto config = Parse(*text, file, error);
   if (!config) {
-    Log::Error(error + "; adverts are off until the file is mended");
+    ContentErrors::Report(error + "; adverts are off until the file is mended");
     return {};
   }
   return *config;

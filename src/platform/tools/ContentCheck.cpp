@@ -89,6 +89,9 @@ std::vector<ContentError> CheckContentDirectory(const std::string& dir) {
     QualitySettings quality;
     return quality.LoadJson(text, name, &e);
   });
+  CheckFile(dir, "ads/network.json", all, [](const std::string& text, const std::string& name, std::string& e) {
+    return AdNetworkConfig::Parse(text, name, e).has_value();
+  });
   CheckFile(dir, "input/axes.json", all, [](const std::string& text, const std::string& name, std::string& e) {
     return InputConfig::Parse(text, name, &e).has_value();
   });

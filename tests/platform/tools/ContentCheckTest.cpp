@@ -54,6 +54,8 @@ TEST_F(ContentCopy, EveryKindOfFileTheGameLoadsIsChecked) {
        "/layers/0/name", "expected the layer's name"},
       {"audio/engine.json", R"({"format":1,"duration":"long"})", "/duration", ""},
       {"audio/engine.json", R"({"format":1,"duration":1e400})", "", "out of range"},
+      {"ads/network.json", R"({"format":1,"units":5})", "/units", ""},
+      {"ads/network.json", "[", "", ""},
       {"input/axes.json", R"({"format":1,"inputs":[{"name":3}]})", "/inputs/0/name", ""},
       {"input/axes.json", R"({"format":1,"inputs":[1e400]})", "", "out of range"},
       {"physics/settings.json", R"({"format":1,"stepRate":"fast"})", "/stepRate", ""},
