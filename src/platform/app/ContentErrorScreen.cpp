@@ -44,8 +44,6 @@ Button& AddButton(Node& panel, const std::string& name, const std::string& capti
 
 }  // namespace
 
-ContentErrorScreen::ContentErrorScreen() : seen_(ContentErrors::Count()) {}
-
 void ContentErrorScreen::BeginFrame() {
   if (Scenes::ActiveBuildIndex() == kGarageBuildIndex) backTried_ = false;  // the garage works
   if (ContentErrors::Count() == seen_) return;

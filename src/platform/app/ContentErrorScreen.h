@@ -13,9 +13,8 @@ namespace rr {
 /// Shows the content error panel whenever new content errors were reported.
 class ContentErrorScreen : public EngineSystem {
  public:
-  /// Errors reported before this are taken as seen (those of start-up are on the console).
-  ContentErrorScreen();
-  /// After the scene system's loads of this frame: shows the panel for new errors.
+  /// After the scene system's loads of this frame: shows the panel for errors not shown yet, those
+  /// of start-up (configuration files) included.
   void BeginFrame() override;
   /// True while the panel is shown (tests).
   bool Shown() const { return panel_.Get() != nullptr; }

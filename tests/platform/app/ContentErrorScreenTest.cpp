@@ -19,6 +19,7 @@ class ErrorScreen : public ::testing::Test {
     content.Write("scenes/Garage.json", R"({"format":1,"nodes":[{"name":"Showroom"}]})");
     content.Write("scenes/Level.json", "{\"format\":1,\"nodes\":[");
     Scenes::System();
+    ContentErrors::Reset();
     screen = &engine.AddSystem<ContentErrorScreen>();
   }
   void TearDown() override { Log::StopCapture(); }
@@ -65,6 +66,13 @@ TEST_F(ErrorScreen, WhenTheGarageItselfFailsTheWayOutIsQuit) {
   EXPECT_EQ(screen->MainButtonCaption(), "Quit");
   Find("Main")->onClick.Invoke();
   EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST_F(ErrorScreen, ErrorsOfStartUpShowOnTheFirstFrame) {
+  ContentErrors::Report("input/axes.json: JSON syntax error at byte 3: expected valid JSON");
+  ASSERT_TRUE(Scenes::System().LoadNow("Boot"));
+  engine.RunFrame(1.0f / 60);
+  EXPECT_TRUE(screen->Shown());
 }
 
 TEST_F(ErrorScreen, OnTheGarageThePlayerCarriesOn) {
