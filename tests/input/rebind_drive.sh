@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Rebinding changes how the game is played: Forward rebound to I on the controls page of the
 # pause panel and saved; I drives the car at once, and after a restart W does not and I does.
+# The same from the garage's options: rebound and saved there, the next start drives with I.
 set -u
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail=0
-run() {  # script, then the directory its dumps go to
-  (cd "$tmp" && "$bin" --headless --seed 3 --scene Level1 --data-dir "$tmp/data" --play "$here/$1" --log "$tmp/$1.log") \
+run() {  # script [scene [data directory]]
+  (cd "$tmp" && "$bin" --headless --seed 3 --scene "${2:-Level1}" --data-dir "$tmp/${3:-data}" --play "$here/$1" --log "$tmp/$1.log") \
     >"$tmp/out" 2>&1 || { echo "FAIL: $1"; cat "$tmp/out"; fail=1; }
 }
 moved() {  # how far the player's vehicle went between two dumps, in metres
@@ -35,5 +36,12 @@ run drive_saved_keys.play
 w=$(moved start.json after-w.json); i=$(moved after-w.json after-i.json)
 python3 -c "import sys; sys.exit(0 if $w < 1 and $i > 5 else 1)" ||
   { echo "FAIL: after the restart W moved the car $w m and I $i m"; fail=1; }
-if [ $fail = 0 ]; then echo "rebinding checks passed (I: $d m; after the restart W: $w m, I: $i m)"; fi
+run garage_rebind.play MainMenu garage
+[ "$(cat "$tmp/garage/input.settings" 2>/dev/null)" = "$expected" ] ||
+  { echo "FAIL: the garage's save wrote:"; cat "$tmp/garage/input.settings"; fail=1; }
+run drive_saved_keys.play Level1 garage
+gw=$(moved start.json after-w.json); gi=$(moved after-w.json after-i.json)
+python3 -c "import sys; sys.exit(0 if $gw < 1 and $gi > 5 else 1)" ||
+  { echo "FAIL: after rebinding in the garage W moved the car $gw m and I $gi m"; fail=1; }
+if [ $fail = 0 ]; then echo "rebinding checks passed (I: $d m; after the restart W: $w m, I: $i m; from the garage W: $gw m, I: $gi m)"; fi
 exit $fail
