@@ -9,6 +9,7 @@
 #include "core/TQ_GamePlayManager.h"
 #include "effects/StressReceiver.h"
 #include "hud/ArmorFlash.h"
+#include "hud/PopupStyle.h"
 #include "hud/TQ_UIManager.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Engine.h"
@@ -18,6 +19,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/ui/ImageWidget.h"
+#include "platform/ui/TextLabel.h"
 #include "vehicle/RamFeedback.h"
 #include "vehicle/TQ_PlayerManager.h"
 
@@ -111,6 +113,32 @@ TEST_F(LevelRam, ArmorSoakingACrashFlashesItsBarAndABlowToHealthDoesNot) {
   EXPECT_GT(image->color.a, 0.7f);
   for (int i = 0; i < 30; ++i) engine.RunFrame(1.0f / 60.0f);
   EXPECT_FLOAT_EQ(image->color.a, 0.0f) << "gone after fadeSeconds";
+}
+
+TEST_F(LevelRam, PointsRiseFromTheVehicleInGoldWithAPlusAndDamageFromTheZombieInRed) {
+  Handle<TQ_Enemy> zombie = RamAt(0.0f);
+  engine.RunFrame(1.0f / 60.0f);
+  car->ChangeScore(10);
+  zombie->Damage(30.0f);
+  engine.RunFrame(1.0f / 60.0f);
+  std::vector<PopupStyle*> popups = engine.FindAll<PopupStyle>();
+  ASSERT_EQ(popups.size(), 2u);
+  int points = 0, damage = 0;
+  for (PopupStyle* popup : popups) {
+    TextLabel* label = popup->GetNode().FindInChildren<TextLabel>(true);
+    ASSERT_NE(label, nullptr);
+    if (popup->IsPoints()) {
+      ++points;
+      EXPECT_EQ(label->text, "+10");
+      EXPECT_EQ(label->color, popup->pointsColor);
+    } else {
+      ++damage;
+      EXPECT_EQ(label->text, "30");
+      EXPECT_EQ(label->color, popup->damageColor);
+    }
+  }
+  EXPECT_EQ(points, 1);
+  EXPECT_EQ(damage, 1);
 }
 
 }  // namespace
