@@ -3,7 +3,9 @@
 #include "OptionsFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DropDown.h"
+#include "platform/input/Input.h"
 #include "settings/DisplayOptionsMenu.h"
+#include "settings/HudScale.h"
 
 namespace rr::test {
 namespace {
@@ -68,6 +70,18 @@ TEST_F(PhoneOptions, EachChoiceAppliesAtOnceAndIsStoredUnderItsKey) {
   LoadScene(kScene);
   EXPECT_EQ(D("Scale").ShownText(), "50%") << "the lists show what was restored";
   EXPECT_EQ(D("Shake").ShownText(), "Half");
+}
+
+TEST_F(PhoneOptions, HudScaleIsHeldBackWhereThePanelsWouldLeaveTheScreen) {
+  LoadScene(kScene);
+  HudScale& hud = *N("Hud").Get<HudScale>();
+  hud.fitSize = {1000, 620};
+  StoredOptions::SetHudScale(1.1f, false);
+  EXPECT_FLOAT_EQ(hud.ScaleFor({800, 480}), 1.1f) << "744 canvas units high: room for 110%";
+  EXPECT_NEAR(hud.ScaleFor({2400, 1080}), 644.0f / 620.0f, 0.01f) << "644 units high: only as far as 620 fit";
+  StoredOptions::SetHudScale(1.0f, false);
+  EXPECT_FLOAT_EQ(hud.ScaleFor({2400, 1080}), 1.0f);
+  EXPECT_FLOAT_EQ(hud.ScaleFor({0, 0}), 1.0f) << "no screen yet (headless): the setting as it is";
 }
 
 }  // namespace
