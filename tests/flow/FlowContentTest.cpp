@@ -8,6 +8,7 @@
 #include <string>
 
 #include "audio/TQ_SoundtrackManager.h"
+#include "core/TQ_PlayerVehicles.h"
 #include "flow/ContinueGame.h"
 #include "flow/FirstScene.h"
 #include "flow/FreeDriveLevel.h"
@@ -25,6 +26,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/ui/Button.h"
+#include "vehicle/TQ_PlayerManager.h"
 
 namespace rr::test {
 namespace {
@@ -116,6 +118,18 @@ TEST_F(FlowContent, FreeDriveLevelsHaveTheirVehiclePauseMenuAndAGateToALevelOfTh
     EXPECT_TRUE(trigger->isTrigger);
   }
   for (const LogLine& line : Log::Captured()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+TEST_F(FlowContent, EveryVehicleOfTheGarageIsKnownToTheFinishGate) {
+  TQ_PlayerVehicles* vehicles = TQ_PlayerVehicles::Instance();
+  ASSERT_NE(vehicles, nullptr);
+  for (auto& v : vehicles->playerVehicles) {
+    ASSERT_TRUE(v.vehicle);
+    int tagged = 0;
+    for (Collider* c : v.vehicle->GetNode().FindAllInChildren<Collider>(true))
+      tagged += c->GetNode().Tag() == GameFinish::kPlayerTag;
+    EXPECT_GT(tagged, 0) << v.vehicle->GetNode().Name() << ": tag its body collider's node \"Player\"";
+  }
 }
 
 TEST_F(FlowContent, WaveHudPauseKeyPressesItsPauseButton) {
