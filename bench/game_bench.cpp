@@ -4,6 +4,8 @@
 // per wall second. Run it on two cores (`make bench` does: taskset -c 0,1).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +56,33 @@ void FirstLoad() {
   PrintGoal("first load (clips kept from an earlier start, median of 5)", Median(warm), "ms", 100.0, true,
             Spread(warm));
   PrintInfo("first load on a machine's first start (clips synthesised)", cold, "ms");
+}
+
+// The shipped program beside this one, headless with the autopilot through the first wave: its
+// peak resident memory, as the kernel counts it for a child.
+void HeadlessPeakMemory() {
+  std::error_code ec;
+  std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "rotten-road";
+  char dir[] = "/tmp/rr-bench-data-XXXXXX";
+  if (ec || !std::filesystem::exists(game) || !mkdtemp(dir)) return;
+  pid_t child = fork();
+  if (child == 0) {
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    execl(game.c_str(), game.c_str(), "--headless", "--autopilot", "--frames", "3600", "--data-dir", dir, nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (child > 0) wait4(child, &status, 0, &usage);
+  std::filesystem::remove_all(dir);
+  std::printf("The game headless with the autopilot, 60 game seconds of the first wave\n");
+  if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::printf("  the game did not run to the end (status %d)\n", status);
+    return;
+  }
+  PrintGoal("peak resident memory", usage.ru_maxrss / 1024.0, "MB", 64.0);
 }
 
 struct CrowdResult {
@@ -152,6 +181,7 @@ int main(int argc, char** argv) {
     std::printf("%s zombies: p50 %.2f ms, p99 %.2f ms%s\n", argv[2], r.p50, r.p99, r.started ? "" : " (did not spawn)");
     return 0;
   }
+  rr::bench::HeadlessPeakMemory();
   rr::bench::FirstLoad();
   rr::bench::CrowdTable();
   rr::bench::WaveOne();

@@ -111,6 +111,7 @@ void TQ_Enemy::EveryFrame() {
   }
   Node& node = GetNode();
   const glm::vec3 target = vehicle->GetNode().Position();
+  const float dt = Time::Delta();
   distance = glm::distance(node.Position(), target);
   canAttack = distance <= attackDistance && !onHitNow;
 
@@ -123,15 +124,18 @@ void TQ_Enemy::EveryFrame() {
       Send(sendMessageWalking);
       oldCanMove = true;
     }
-    Move(node);
+    Move(node, dt);
   }
-  if (canRotate) Rotate(node, target);
+  if (canRotate) Rotate(node, target, dt);
   if (canAttack && !onAttackNow) StartRoutine(OnAttack());
 }
 
-void TQ_Enemy::Move(Node& node) { node.Translate(glm::vec3(0.0f, 0.0f, moveSpeed * Time::Delta()), Space::Self); }
+void TQ_Enemy::Move(Node& node, float dt) {
+  // Translate along its own +z, spelt out: this runs for every zombie every frame.
+  node.SetPosition(node.Position() + node.Rotation() * glm::vec3(0.0f, 0.0f, moveSpeed * dt));
+}
 
-void TQ_Enemy::Rotate(Node& node, glm::vec3 target) {
+void TQ_Enemy::Rotate(Node& node, glm::vec3 target, float dt) {
   // Within the dead zone when acos(cosine) <= kTurnDeadZone degrees, i.e. cosine >= its cosine.
   static const double kCosDeadZone = std::cos(double(kTurnDeadZone) / double(kRadToDeg));
   glm::vec3 f = node.Forward();
@@ -143,7 +147,8 @@ void TQ_Enemy::Rotate(Node& node, glm::vec3 target) {
   if (cosine >= kCosDeadZone) return;
   float s = Angle(f, d, glm::vec3(0.0f, 1.0f, 0.0f));
   if (s == 0.0f) return;
-  node.RotateAround(glm::vec3(0.0f, 1.0f, 0.0f), s * rotateSpeed * Time::Delta(), Space::Self);
+  // RotateAround(up, angle, Self), spelt out.
+  node.SetLocalRotation(node.LocalRotation() * glm::angleAxis(glm::radians(s * rotateSpeed * dt), glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
 float TQ_Enemy::Angle(glm::vec3 forward, glm::vec3 targetDirection, glm::vec3 up) {

@@ -26,15 +26,12 @@ class TQ_ThrowedObject;
 class TQ_Enemy : public Component {
   RR_TYPE(TQ_Enemy)
  public:
+  // What every frame reads comes first, so a crowd's decisions touch few cache lines.
   Handle<TQ_PlayerManager> playerVehicle;   ///< taken from the gameplay manager, never authored
-  Handle<RigidBody> rigid;                  ///< the body on this node, looked up when created
-  std::string enemyName = "Enemy";          ///< kind name the wave manager counts by
   bool canMove = true;                      ///< may walk this frame
   bool canRotate = true;                    ///< cleared during a hit reaction and at death
   bool canAttack = false;                   ///< vehicle within reach and no hit reaction
   bool canThrowObjects = false;             ///< attacks throw `throwObject` instead of striking
-  Handle<TQ_ThrowedObject> throwObject;     ///< template of what a throwing enemy throws
-  Handle<Node> throwLocation;               ///< where the thrown object starts and which way it flies
   float hp = 100.0f;                        ///< health, and the health bar's maximum
   float attackDamage = 10.0f;               ///< nominal damage of one attack
   float attackDistance = 3.0f;              ///< reach between node positions
@@ -49,6 +46,10 @@ class TQ_Enemy : public Component {
   int points = 10;                          ///< paid to the vehicle at death
   bool onAttackNow = false;                 ///< an attack routine runs
   bool onHitNow = false;                    ///< a hit reaction runs
+  Handle<RigidBody> rigid;                  ///< the body on this node, looked up when created
+  std::string enemyName = "Enemy";          ///< kind name the wave manager counts by
+  Handle<TQ_ThrowedObject> throwObject;     ///< template of what a throwing enemy throws
+  Handle<Node> throwLocation;               ///< where the thrown object starts and which way it flies
   std::vector<AudioClipPtr> attackSounds;   ///< at least one clip
   std::vector<AudioClipPtr> hitSounds;      ///< at least one clip
   std::vector<AudioClipPtr> dieSounds;      ///< at least one clip
@@ -77,8 +78,8 @@ class TQ_Enemy : public Component {
   void ContactBegin(const Contact& contact) override;
 
  private:
-  void Move(Node& node);
-  void Rotate(Node& node, glm::vec3 target);
+  void Move(Node& node, float dt);
+  void Rotate(Node& node, glm::vec3 target, float dt);
   static float Angle(glm::vec3 forward, glm::vec3 targetDirection, glm::vec3 up);
   Routine OnAttack();
   Routine OnHit();

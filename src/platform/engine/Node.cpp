@@ -171,10 +171,6 @@ void Node::SetLocalPosition(const glm::vec3& p) {
   localPosition = p;
   TouchTransform();
 }
-void Node::SetLocalRotation(const glm::quat& q) {
-  localRotation = glm::normalize(q);
-  TouchTransform();
-}
 glm::vec3 Node::LocalEulerAngles() const { return EulerFromQuat(localRotation); }
 void Node::SetLocalEulerAngles(const glm::vec3& e) { SetLocalRotation(QuatFromEuler(e)); }
 void Node::SetLocalScale(const glm::vec3& s) {
@@ -190,9 +186,8 @@ glm::mat4 Node::LocalToWorld() const {
 
 glm::vec3 Node::ParentedPosition() const { return glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f)); }
 
-void Node::SetPosition(const glm::vec3& p) {
-  localPosition = parent ? glm::vec3(glm::inverse(parent->LocalToWorld()) * glm::vec4(p, 1.0f)) : p;
-  TouchTransform();
+glm::vec3 Node::ParentLocal(const glm::vec3& p) const {
+  return glm::vec3(glm::inverse(parent->LocalToWorld()) * glm::vec4(p, 1.0f));
 }
 
 

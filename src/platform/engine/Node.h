@@ -81,7 +81,10 @@ class Node : public Object {
   /// Rotation relative to the parent.
   glm::quat LocalRotation() const { return localRotation; }
   /// Sets the rotation relative to the parent.
-  void SetLocalRotation(const glm::quat& q);
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation = glm::normalize(q);
+    TouchTransform();
+  }
   /// Local Euler angles in degrees (0..360).
   glm::vec3 LocalEulerAngles() const;
   /// Sets the local rotation from Euler degrees.
@@ -95,7 +98,10 @@ class Node : public Object {
   /// World position.
   glm::vec3 Position() const { return parent ? ParentedPosition() : localPosition; }
   /// Sets the world position.
-  void SetPosition(const glm::vec3& p);
+  void SetPosition(const glm::vec3& p) {
+    localPosition = parent ? ParentLocal(p) : p;
+    TouchTransform();
+  }
   /// World rotation.
   glm::quat Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
   /// Sets the world rotation.
@@ -209,6 +215,7 @@ class Node : public Object {
   }
   void TouchTransform() { ++transformVersion; }
   glm::vec3 ParentedPosition() const;
+  glm::vec3 ParentLocal(const glm::vec3& world) const;  // a world point in the parent's frame
   void RefreshActive(bool parentActive);  // recompute activeInHierarchy for the subtree, firing hooks
   void SetSceneRecursive(Scene* s);
 
