@@ -95,6 +95,8 @@ class AdsScriptFixture : public ::testing::Test {
     } else if (verb == "index") {  // index i|r N
       words >> value;
       EXPECT_EQ(arg == "i" ? Controller().interstitialIndex : Controller().rewardedAdIndex, value) << step;
+    } else if (verb == "type") {
+      EXPECT_EQ(Controller().rewardedType, std::stoi(arg)) << step;
     } else if (verb == "showing") {
       EXPECT_EQ(Network().IsShowing(), arg == "yes") << step;
     } else {
@@ -141,7 +143,8 @@ const ControllerCase kCases[] = {
      "r:x i:a", {"HandleAdLoaded event received"}, {"Advert shown: interstitial \"\" of ad unit \"a\""}},
     {"ShowRewardedVideoBeforeTheLoadDoesNothingAndAfterItShows",
      {"a"}, {"x"}, {{"a", 0}},
-     {"start", "rewarded 7", "showing no", "settle", "showing no", "rewarded 2", "showing yes", "settle"},
+     {"start", "rewarded 7", "type 7", "showing no", "settle", "showing no", "rewarded 2", "type 2", "showing yes",
+      "settle"},
      "r:x i:a", {"HandleRewardedAdOpening event received"}, {}},
     {"ClosingARewardedAdvertAfterTheRewardOnlyRequestsAgain",
      {"a"}, {"x"}, {{"a", 0}},

@@ -97,7 +97,7 @@ void AdNetwork::DeliverNotifications() {
   const double now = Time::UnscaledNow();
   // A scene that starts beneath the advert clears the game's pause: the advert keeps the sound
   // paused and gives the game what it last asked for when it closes.
-  if (showing && !AudioListener::Paused()) {
+  if (onScreen && !AudioListener::Paused()) {
     audioWasPaused = false;
     AudioListener::SetPaused(true);
   }
@@ -172,7 +172,7 @@ void AdNetwork::Show(FullScreenAd& ad) {
     AdError error{code, message};
     Post(ad, [error](FullScreenAd& a) { a.failedToShow.Raise(error); });
   };
-  if (showing) return refuse(kAdErrorNotReady, "Another advert is on the screen");
+  if (onScreen) return refuse(kAdErrorNotReady, "Another advert is on the screen");
   if (ad.state != AdState::Loaded)
     return refuse(kAdErrorNotReady, "The advert is not loaded: show it after its loaded notification");
   if (ad.kind == AdKind::Interstitial) {
@@ -180,7 +180,7 @@ void AdNetwork::Show(FullScreenAd& ad) {
     if (!why.empty()) return refuse(kAdErrorHeldBack, "Not shown: " + why);
   }
   ad.state = AdState::Showing;
-  showing = &ad;
+  onScreen = true;
   showingKind = ad.kind;
   showingAd = ad.weak_from_this();
   Log::Info(std::string("Advert shown: ") + AdKindName(ad.kind) + " \"" + ad.creative + "\" of ad unit \"" +
@@ -223,7 +223,7 @@ void AdNetwork::CountedDown() {
 }
 
 bool AdNetwork::CloseShown() {
-  if (!showing || !canClose) return false;
+  if (!onScreen || !canClose) return false;
   Closed();
   return true;
 }
@@ -238,7 +238,7 @@ void AdNetwork::Closed() {
     ad->state = AdState::Closed;
     Post(*ad, [](FullScreenAd& a) { a.closed.Raise(); });
   }
-  showing = nullptr;
+  onScreen = false;
   showingAd.reset();
   Log::Info("Advert closed");
 }

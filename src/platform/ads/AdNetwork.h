@@ -59,7 +59,7 @@ class AdNetwork : public EngineSystem {
   /// Why an interstitial would be held back now, or "" when it may fill and show.
   std::string HeldBackReason() const;
   /// True while an advert is on the screen.
-  bool IsShowing() const { return showing != nullptr; }
+  bool IsShowing() const { return onScreen; }
   /// Closes the advert on the screen as its close button does; false (and nothing happens) while
   /// the button is not out yet or nothing shows.
   bool CloseShown();
@@ -113,7 +113,7 @@ class AdNetwork : public EngineSystem {
   std::optional<double> lastInterstitialClosed;
   // The advert on the screen and what it held.
   std::weak_ptr<FullScreenAd> showingAd;
-  FullScreenAd* showing = nullptr;  // identity only; never dereferenced (it may be released)
+  bool onScreen = false;             // the advert may be released while it shows
   AdKind showingKind = AdKind::Interstitial;
   Handle<Node> overlay;
   bool canClose = false;

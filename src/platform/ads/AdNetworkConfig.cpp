@@ -101,6 +101,50 @@ bool ReadCreative(Reader& r, const json& c, const std::string& at, AdCreative& c
   return true;
 }
 
+// The whole file into `config`; false at the first problem (kept in the reader).
+bool ReadConfig(Reader& r, const json& j, AdNetworkConfig& config) {
+  if (!j.is_object()) return r.Fail("", "expected an object {\"format\": 1, \"units\", \"creatives\"}");
+  if (!j.contains("format") || j["format"] != 1) return r.Fail("/format", "expected format 1");
+  if (!r.Number(j, "firstInterstitialAfter", "", config.firstInterstitialAfter, 0.0f, 86400.0f) ||
+      !r.Number(j, "interstitialGap", "", config.interstitialGap, 0.0f, 86400.0f) ||
+      !r.Number(j, "closeButtonDelay", "", config.closeButtonDelay, 0.0f, 60.0f) ||
+      !r.Number(j, "rewardedLength", "", config.rewardedLength, 0.0f, 300.0f))
+    return false;
+  if (j.contains("reward")) {
+    const json& w = j["reward"];
+    float amount = static_cast<float>(config.reward.amount);
+    if (!w.is_object()) return r.Fail("/reward", "expected {\"type\": text, \"amount\": number}");
+    if (!r.String(w, "type", "/reward", config.reward.type, false) || !r.Number(w, "amount", "/reward", amount, 0.0f, 1e9f))
+      return false;
+    config.reward.amount = amount;
+  }
+  if (j.contains("templates")) {
+    const json& t = j["templates"];
+    if (!t.is_object()) return r.Fail("/templates", "expected {\"interstitial\": name, \"rewarded\": name}");
+    if (!r.String(t, "interstitial", "/templates", config.interstitialTemplate, false) ||
+        !r.String(t, "rewarded", "/templates", config.rewardedTemplate, false))
+      return false;
+  }
+  for (const char* list : {"units", "creatives"})
+    if (!j.contains(list) || !j[list].is_array()) return r.Fail(std::string("/") + list, "expected a list");
+  for (size_t i = 0; i < j["creatives"].size(); ++i) {
+    AdCreative c;
+    if (!ReadCreative(r, j["creatives"][i], "/creatives/" + std::to_string(i), c)) return false;
+    config.creatives.push_back(std::move(c));
+  }
+  for (size_t i = 0; i < j["units"].size(); ++i) {
+    AdUnit u;
+    const std::string at = "/units/" + std::to_string(i);
+    if (!ReadUnit(r, j["units"][i], at, u)) return false;
+    if (config.Unit(u.id)) return r.Fail(at + "/id", "the id \"" + u.id + "\" is used by an earlier unit");
+    for (size_t k = 0; k < u.creatives.size(); ++k)
+      if (!config.Creative(u.creatives[k]))
+        return r.Fail(at + "/creatives/" + std::to_string(k), "no creative is named \"" + u.creatives[k] + "\"");
+    config.units.push_back(std::move(u));
+  }
+  return true;
+}
+
 }  // namespace
 
 const AdUnit* AdNetworkConfig::Unit(const std::string& id) const {
@@ -116,7 +160,6 @@ const AdCreative* AdNetworkConfig::Creative(const std::string& name) const {
 }
 
 std::optional<AdNetworkConfig> AdNetworkConfig::Parse(const std::string& text, const std::string& file, std::string& error) {
-  Reader r{file, ""};
   json j;
   try {
     j = json::parse(text);
@@ -124,49 +167,11 @@ std::optional<AdNetworkConfig> AdNetworkConfig::Parse(const std::string& text, c
     error = file + ": " + e.what();
     return std::nullopt;
   }
+  Reader r{file, ""};
   AdNetworkConfig config;
-  auto fail = [&]() -> std::optional<AdNetworkConfig> {
+  if (!ReadConfig(r, j, config)) {
     error = r.error;
     return std::nullopt;
-  };
-  if (!j.is_object()) return r.Fail("", "expected an object {\"format\": 1, \"units\", \"creatives\"}"), fail();
-  if (!j.contains("format") || j["format"] != 1) return r.Fail("/format", "expected format 1"), fail();
-  if (!r.Number(j, "firstInterstitialAfter", "", config.firstInterstitialAfter, 0.0f, 86400.0f) ||
-      !r.Number(j, "interstitialGap", "", config.interstitialGap, 0.0f, 86400.0f) ||
-      !r.Number(j, "closeButtonDelay", "", config.closeButtonDelay, 0.0f, 60.0f) ||
-      !r.Number(j, "rewardedLength", "", config.rewardedLength, 0.0f, 300.0f))
-    return fail();
-  if (j.contains("reward")) {
-    const json& w = j["reward"];
-    float amount = static_cast<float>(config.reward.amount);
-    if (!w.is_object()) return r.Fail("/reward", "expected {\"type\": text, \"amount\": number}"), fail();
-    if (!r.String(w, "type", "/reward", config.reward.type, false) || !r.Number(w, "amount", "/reward", amount, 0.0f, 1e9f))
-      return fail();
-    config.reward.amount = amount;
-  }
-  if (j.contains("templates")) {
-    const json& t = j["templates"];
-    if (!t.is_object()) return r.Fail("/templates", "expected {\"interstitial\": name, \"rewarded\": name}"), fail();
-    if (!r.String(t, "interstitial", "/templates", config.interstitialTemplate, false) ||
-        !r.String(t, "rewarded", "/templates", config.rewardedTemplate, false))
-      return fail();
-  }
-  for (const char* list : {"units", "creatives"})
-    if (!j.contains(list) || !j[list].is_array()) return r.Fail(std::string("/") + list, "expected a list"), fail();
-  for (size_t i = 0; i < j["creatives"].size(); ++i) {
-    AdCreative c;
-    if (!ReadCreative(r, j["creatives"][i], "/creatives/" + std::to_string(i), c)) return fail();
-    config.creatives.push_back(std::move(c));
-  }
-  for (size_t i = 0; i < j["units"].size(); ++i) {
-    AdUnit u;
-    const std::string at = "/units/" + std::to_string(i);
-    if (!ReadUnit(r, j["units"][i], at, u)) return fail();
-    if (config.Unit(u.id)) return r.Fail(at + "/id", "the id \"" + u.id + "\" is used by an earlier unit"), fail();
-    for (size_t k = 0; k < u.creatives.size(); ++k)
-      if (!config.Creative(u.creatives[k]))
-        return r.Fail(at + "/creatives/" + std::to_string(k), "no creative is named \"" + u.creatives[k] + "\""), fail();
-    config.units.push_back(std::move(u));
   }
   return config;
 }
