@@ -21,6 +21,8 @@ check "bad frames" 2 "$bin" --headless --frames many
 [ "$(wc -l <"$tmp/err")" = 1 ] || { echo "FAIL bad frames: not one line"; fail=1; }
 check "unknown option" 2 "$bin" --fly
 check "unknown scene" 1 "$bin" --headless --frames 1 --data-dir "$tmp/data" --scene Nowhere
+check "scene index too large" 1 "$bin" --headless --frames 1 --data-dir "$tmp/data" --scene 99999999999999999999
+grep -q "no scene has build index 99999999999999999999" "$tmp/err" || { echo "FAIL huge scene index"; cat "$tmp/err"; fail=1; }
 check "content ok" 0 "$bin" --check-content "$src/content"
 cp -r "$src/content" "$tmp/content"
 sed -i 's/"interval": 0.5/"interval": "soon"/' "$tmp/content/scenes/Demo.json"

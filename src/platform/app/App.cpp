@@ -64,9 +64,11 @@ bool StartScene(const AppOptions& o) {
     }
     name = Resources::BuildList()[0];
   } else if (std::all_of(name.begin(), name.end(), ::isdigit)) {
-    int index = std::stoi(name);
-    if (index >= static_cast<int>(Resources::BuildList().size())) {
-      std::cerr << "rotten-road: no scene has build index " << index << "\n";
+    // Digits only, but maybe more than an int holds: compared as text beyond the list's size.
+    const size_t count = Resources::BuildList().size();
+    size_t index = name.size() > 9 ? count : std::stoul(name);
+    if (index >= count) {
+      std::cerr << "rotten-road: no scene has build index " << name << " (build.json lists " << count << ")\n";
       return false;
     }
     name = Resources::BuildList()[index];
