@@ -33,11 +33,13 @@ void InputComponent::ButtonSetKey() {
   }
   SetLabel("Press Key");
   waiting_ = true;
+  Input::Main().SetKeysCaptured(true);
   wait_ = StartRoutine(KeyWait());
 }
 
 void InputComponent::EndWait() {
   waiting_ = false;
+  Input::Main().SetKeysCaptured(false);
   wait_ = {};
 }
 
@@ -53,15 +55,15 @@ Routine InputComponent::KeyWait() {
   co_await NextFrame();
   for (;;) {
     const Input& input = Input::Main();
-    if (input.GetKeyDown(KeyCode::Escape)) {
+    if (input.RawKeyDown(ToInt(KeyCode::Escape))) {
       SetLabel(tmpKey);
       EndWait();
       co_return;
     }
-    // Every code in ascending order, so the highest of keys that went down together wins.
+    // The keys are captured for the wait: nothing else saw this frame's. Every code in ascending order, so the highest of keys that went down together wins.
     bool bound = false;
     for (int code : NamedKeyCodes()) {
-      if (!input.GetKeyDown(code)) continue;
+      if (!input.RawKeyDown(code)) continue;
       keyCode_ = code;
       ShowKey(code);
       bound = true;

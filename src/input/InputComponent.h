@@ -2,7 +2,9 @@
 // One bindable action on its rebinding button: its name, its default key, the key bound now and
 // the label that shows that key's name. ButtonSetKey (the button's click) shows "Press Key" and
 // binds the next key, mouse button or joystick button that goes down; Escape cancels and puts the
-// old label back. A new binding stays in memory until the key-binding component saves.
+// old label back. While it waits the input's keys are captured for it, so the key pressed does
+// nothing else (no menu key, no pause). A new binding stays in memory until the key-binding
+// component saves.
 #include <string>
 
 #include "platform/engine/Component.h"

@@ -163,6 +163,30 @@ TEST_F(KeyBindings, RebindingTakesTheNextKeyAndTheHighestOfKeysPressedTogether) 
   EXPECT_EQ(actions[0]->keyCode(), 119);
 }
 
+// What a menu sees of the Submit key (Enter) in each frame.
+struct SubmitProbe : Component {
+  std::vector<bool> seen;
+  void EveryFrame() override { seen.push_back(Input::Main().GetButtonDown("Submit")); }
+};
+
+TEST_F(KeyBindings, WhileAWaitRunsTheKeysReachNothingElse) {
+  Input::Main().LoadConfig(std::string(RR_SOURCE_DIR) + "/content/input/axes.json");
+  Build();
+  SubmitProbe& menu = engine.CreateNode("Menu").Add<SubmitProbe>();
+  Frame();
+  actions[0]->ButtonSetKey();
+  Frame([](Input& in) { in.PressKey(KeyCode::Return); });  // bound, and no menu pressed
+  EXPECT_EQ(Label(0), "Return");
+  actions[1]->ButtonSetKey();
+  Frame([](Input& in) {
+    in.ReleaseKey(KeyCode::Return);
+    in.PressKey(KeyCode::Escape);  // cancelled, and no pause
+  });
+  Frame([](Input& in) { in.PressKey(KeyCode::Return); });  // no wait: the menus' key again
+  EXPECT_EQ(menu.seen, (std::vector<bool>{false, false, false, true}));
+  Input::Main().SetConfig({});
+}
+
 TEST_F(KeyBindings, EscapeCancelsAndAKeyInTheSameFrameIsNotBound) {
   Build();
   Frame();

@@ -63,6 +63,7 @@ struct KeyBindingsFixture : ::testing::Test {
     Input::Main().Reset();
     Input::Main().ClearPlayerKeys();
     Input::Main().SetCursorLocked(false);
+    Input::Main().SetKeysCaptured(false);
     std::filesystem::remove_all(dataDir);
   }
 

@@ -118,9 +118,9 @@ void Input::ApplyPlayerKeys() {
   }
 }
 
-bool Input::GetKey(int code) const { return !Held() && code > 0 && code <= kMaxKeyCode && held_[code]; }
-bool Input::GetKeyDown(int code) const { return !Held() && code > 0 && code <= kMaxKeyCode && down_[code]; }
-bool Input::GetKeyUp(int code) const { return !Held() && code > 0 && code <= kMaxKeyCode && up_[code]; }
+bool Input::GetKey(int code) const { return !KeysHidden() && RawKey(code); }
+bool Input::GetKeyDown(int code) const { return !KeysHidden() && RawKeyDown(code); }
+bool Input::GetKeyUp(int code) const { return !KeysHidden() && RawKeyUp(code); }
 
 const NamedInputConfig* Input::Find(std::string_view name) const {
   for (const NamedInputConfig& input : config_.inputs)
@@ -137,17 +137,17 @@ bool Input::HasInput(std::string_view name) const {
 }
 
 bool Input::GetButton(std::string_view name) const {
-  const NamedInputConfig* input = Held() ? nullptr : Find(name);
+  const NamedInputConfig* input = KeysHidden() ? nullptr : Find(name);
   return input && (AnyHeld(held_, input->positive) || AnyHeld(held_, input->negative));
 }
 
 bool Input::GetButtonDown(std::string_view name) const {
-  const NamedInputConfig* input = Held() ? nullptr : Find(name);
+  const NamedInputConfig* input = KeysHidden() ? nullptr : Find(name);
   return input && (AnyHeld(down_, input->positive) || AnyHeld(down_, input->negative));
 }
 
 bool Input::GetButtonUp(std::string_view name) const {
-  const NamedInputConfig* input = Held() ? nullptr : Find(name);
+  const NamedInputConfig* input = KeysHidden() ? nullptr : Find(name);
   return input && (AnyHeld(up_, input->positive) || AnyHeld(up_, input->negative));
 }
 
@@ -173,14 +173,14 @@ float Input::RawValue(const NamedInputConfig& input) const {
 }
 
 float Input::GetAxisRaw(std::string_view name) const {
-  const NamedInputConfig* input = Held() ? nullptr : Find(name);
+  const NamedInputConfig* input = KeysHidden() ? nullptr : Find(name);
   if (!input) return 0.0f;
   const float value = Larger(KeyTarget(*input), RawValue(*input));
   return input->invert ? -value : value;
 }
 
 float Input::GetAxis(std::string_view name) const {
-  const NamedInputConfig* input = Held() ? nullptr : Find(name);
+  const NamedInputConfig* input = KeysHidden() ? nullptr : Find(name);
   if (!input) return 0.0f;
   auto smoothed = axes_.find(name);
   const float keys = smoothed == axes_.end() ? 0.0f : smoothed->second.value;
@@ -189,7 +189,7 @@ float Input::GetAxis(std::string_view name) const {
 }
 
 float Input::GamepadAxisValue(GamepadAxis axis, int joystick) const {
-  if (Held()) return 0.0f;
+  if (KeysHidden()) return 0.0f;
   const int a = static_cast<int>(axis);
   if (joystick >= 1 && joystick <= kJoysticks) return gamepadAxes_[joystick - 1][a];
   float value = 0.0f;

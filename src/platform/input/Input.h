@@ -85,7 +85,13 @@ class Input {
   /// True in the frame the key went up.
   bool GetKeyUp(KeyCode code) const { return GetKeyUp(ToInt(code)); }
   /// True if any key went down this frame.
-  bool AnyKeyDown() const { return !Held() && down_.any(); }
+  bool AnyKeyDown() const { return !KeysHidden() && down_.any(); }
+  /// The key as pressed, whatever holds or captures the input (recording, a key-binding wait).
+  bool RawKey(int code) const { return code > 0 && code <= kMaxKeyCode && held_[code]; }
+  /// True in the frame the key went down, whatever holds or captures the input.
+  bool RawKeyDown(int code) const { return code > 0 && code <= kMaxKeyCode && down_[code]; }
+  /// True in the frame the key went up, whatever holds or captures the input.
+  bool RawKeyUp(int code) const { return code > 0 && code <= kMaxKeyCode && up_[code]; }
 
   // --- named inputs ----------------------------------------------------------------------------
   /// True while a key of the named input is held (an unknown name logs once how to add it).
@@ -132,6 +138,14 @@ class Input {
   /// True while an overlay holds the input and no bypass is open.
   bool Held() const { return heldByOverlay_ && bypassDepth_ == 0; }
 
+  // --- a capture by a key-binding wait --------------------------------------------------------
+  /// While captured, the keys, mouse and joystick buttons, named inputs and controller axes read
+  /// as untouched for everyone, the UI included, so the key a player binds does nothing else;
+  /// the wait reads them with RawKeyDown. Touches and the pointer's position stay.
+  void SetKeysCaptured(bool captured) { keysCaptured_ = captured; }
+  /// True while a key-binding wait captures the keys.
+  bool KeysCaptured() const { return keysCaptured_; }
+
   // --- injection (headless runs, play scripts, tests) ------------------------------------------
   /// Presses a key, mouse button or joystick button by code.
   void PressKey(int code);
@@ -174,6 +188,8 @@ class Input {
   InputConfig config_;
   std::map<std::string, PlayerKeys, std::less<>> playerKeys_;
   bool cursorLocked_ = false;
+  bool keysCaptured_ = false;
+  bool KeysHidden() const { return Held() || keysCaptured_; }
   bool cursorVisible_ = true;
   std::bitset<kMaxKeyCode + 1> held_, down_, up_;
   glm::vec2 mousePosition_{0.0f}, mouseDelta_{0.0f};

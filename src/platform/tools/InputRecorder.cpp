@@ -35,8 +35,9 @@ void InputRecorder::PollInput() {
   // Written in the order the player replays them: keys, controllers, pointer, touches. Within
   // a frame only the final state and the edges count, so this order loses nothing.
   for (int code = 1; code <= kMaxKeyCode; ++code) {
-    const bool held = input.GetKey(code), wasHeld = last_.held[code];
-    const bool down = input.GetKeyDown(code), up = input.GetKeyUp(code);
+    // Raw: a replay must press what the player pressed, also while an overlay or a wait holds it.
+    const bool held = input.RawKey(code), wasHeld = last_.held[code];
+    const bool down = input.RawKeyDown(code), up = input.RawKeyUp(code);
     const std::string key = KeyCodeLabel(code);
     if (wasHeld && (!held || (held && up))) Line("release " + key);
     if (!wasHeld && (held || down)) Line("press " + key);
