@@ -129,14 +129,16 @@ void GameInput::DefaultSettings() {
 
 void GameInput::LoadSettings() {
   const std::string path = FilePath();
-  if (!TextFileExists(path)) {
+  if (!PathExists(path)) {
     DefaultSettings();
     return;
   }
   LoadReport report;
   std::optional<std::string> text = ReadTextFileStart(path, kMaxFileBytes, &report.truncated);
   if (!text) {
-    Log::Error("Key bindings " + path + " cannot be read; the keys stay as they are.");
+    // Left as it is (it may come back readable); the game plays on the default keys meanwhile.
+    Log::Error("Key bindings " + path + " cannot be read; playing with the default keys.");
+    DefaultSettings();
     return;
   }
   std::string_view rest(*text);

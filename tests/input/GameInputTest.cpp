@@ -80,6 +80,17 @@ TEST_F(KeyBindings, AHugeFileLoadsItsStartAndSaysItStoppedThere) {
   EXPECT_EQ(errors, 1);
 }
 
+TEST_F(KeyBindings, AnUnreadableFileGivesTheDefaultsAndStaysAsItIs) {
+  std::filesystem::create_directories(File() / "x");  // a directory where the file should be
+  Build();
+  Frame();
+  EXPECT_EQ(Label(0), "W");
+  EXPECT_TRUE(Log::Contains("Key bindings " + File().string() + " cannot be read; playing with the default keys."));
+  game->SaveSettings();  // cannot replace it either: it stays, and the log says so
+  EXPECT_TRUE(std::filesystem::exists(File() / "x"));
+  EXPECT_FALSE(Log::Contains("Controls (GameInput) Save ...: " + File().string()));
+}
+
 TEST_F(KeyBindings, SaveWritesEveryActionInListOrderAndSaysWhere) {
   WriteFile("Forward=105\n");
   Build();

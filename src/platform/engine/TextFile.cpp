@@ -41,6 +41,8 @@ std::optional<std::string> ReadTextFile(const std::string& path, std::string* er
 
 std::optional<std::string> ReadTextFileStart(const std::string& path, std::size_t maxBytes, bool* truncated) {
   if (truncated) *truncated = false;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string text(maxBytes, '\0');
@@ -50,9 +52,9 @@ std::optional<std::string> ReadTextFileStart(const std::string& path, std::size_
   return text;
 }
 
-bool TextFileExists(const std::string& path) {
+bool PathExists(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
+  return std::filesystem::exists(path, ec);
 }
 
 bool WriteTextFileReplacing(const std::string& path, const std::string& text, std::string* error) {

@@ -16,11 +16,11 @@ inline constexpr std::size_t kMaxTextFileBytes = 16u << 20;
 std::optional<std::string> ReadTextFile(const std::string& path, std::string* error = nullptr);
 
 /// At most maxBytes of the file's first bytes (truncated tells whether there were more), or empty
-/// when it cannot be opened; for files a player may have edited into any size.
+/// when it cannot be opened or is a directory; for files a player may have edited into any size.
 std::optional<std::string> ReadTextFileStart(const std::string& path, std::size_t maxBytes, bool* truncated);
 
-/// True if a regular file exists at the path.
-bool TextFileExists(const std::string& path);
+/// True if anything (a file, a directory, a device) exists at the path.
+bool PathExists(const std::string& path);
 
 /// Replaces the file's contents with text: writes PATH.tmp beside it, flushes it to the disk and
 /// renames it over the old file, so a failed write (full disk, the process killed) leaves the old
