@@ -181,6 +181,11 @@ int main(int argc, char** argv) {
     std::printf("%s zombies: p50 %.2f ms, p99 %.2f ms%s\n", argv[2], r.p50, r.p99, r.started ? "" : " (did not spawn)");
     return 0;
   }
+  // `game_bench wave`: the first wave by the autopilot alone, for a profiler.
+  if (argc >= 2 && std::string(argv[1]) == "wave") {
+    rr::bench::WaveOne();
+    return 0;
+  }
   rr::bench::HeadlessPeakMemory();
   rr::bench::FirstLoad();
   rr::bench::CrowdTable();

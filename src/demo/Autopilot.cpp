@@ -69,6 +69,12 @@ void Autopilot::BeginFrame() {
     glm::vec3 nose = view.position + view.up * 0.7f + view.forward * 2.0f;
     glm::vec3 right = car.Right();
     for (const glm::vec3& t : view.targets) {
+      // The brain never charges a zombie beyond its charge range: such a one needs no rays.
+      const glm::vec2 flat(t.x - view.position.x, t.z - view.position.z);
+      if (glm::length(flat) >= AutopilotBrain::kChargeRange + 1.0f) {
+        view.blocked.push_back(false);
+        continue;
+      }
       // Down the middle and along both flanks: the car is wider than a ray.
       bool blocked = false;
       for (float side : {0.0f, -1.0f, 1.0f}) {
