@@ -23,6 +23,7 @@ void EnemyPointers::Describe(TypeBuilder<EnemyPointers>& t) {
       .Field("maxArrows", &EnemyPointers::maxArrows)
       .Field("markLastFew", &EnemyPointers::markLastFew)
       .Field("edgeInset", &EnemyPointers::edgeInset)
+      .Field("topInset", &EnemyPointers::topInset)
       .Field("bottomInset", &EnemyPointers::bottomInset);
 }
 RR_REGISTER(EnemyPointers)
@@ -148,7 +149,7 @@ void EnemyPointers::EveryFrame() {
   const int arrowCount = markAll ? static_cast<int>(outside.size()) : std::min<int>(maxArrows, static_cast<int>(outside.size()));
   // Arrows lie on a rectangle inset from the screen's edges, around the middle of the view.
   const glm::vec2 centre = size * 0.5f;
-  const float top = edgeInset, bottom = std::max(top + 2.0f, size.y - bottomInset);
+  const float top = topInset, bottom = std::max(top + 2.0f, size.y - bottomInset);
   const glm::vec2 middle{centre.x, (top + bottom) * 0.5f};
   const glm::vec2 half = glm::max(glm::vec2(centre.x - edgeInset, (bottom - top) * 0.5f), glm::vec2(1.0f));
   if (arrow) {

@@ -31,6 +31,7 @@ class EnemyPointers : public Component {
   int maxArrows = 6;               ///< arrows for the nearest zombies out of view, at the most
   int markLastFew = 3;             ///< at this many zombies left or fewer, every one is marked
   float edgeInset = 48.0f;         ///< canvas units between an arrow and the screen's edge
+  float topInset = 48.0f;          ///< the same at the top edge, below the HUD's top bar
   float bottomInset = 48.0f;       ///< the same at the bottom edge, where the thumbs' driving buttons sit
 
   /// Where a world point falls on a canvas of `size` units seen through `camera`: x, y in canvas
