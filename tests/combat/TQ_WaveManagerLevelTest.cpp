@@ -14,6 +14,7 @@
 #include "combat/TQ_WaveManager.h"
 #include "core/TQ_API.h"
 #include "core/TQ_GamePlayManager.h"
+#include "core/TQ_Waves.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -91,6 +92,13 @@ struct Level1Waves : ::testing::Test {
   }
 };
 
+// Wave 1 of the shipped list is one unit of walkers; the checks read its size, points and bonus.
+const TQ_Waves::Wave& FirstWave() { return TQ_Waves::Instance()->wave.front(); }
+int FirstWaveSize() { return FirstWave().waveUnit.front().amount; }
+int FirstWavePoints() {
+  return FirstWaveSize() * static_cast<int>(FirstWave().waveUnit.front().enemy->Get<TQ_Enemy>()->points);
+}
+
 // Loads the level, presses start and runs past the count-down; returns the wave manager.
 TQ_WaveManager* StartLevel(Engine& engine, Handle<TQ_PlayerManager>& vehicle) {
   PhysicsSystem::Install(engine);
@@ -113,9 +121,10 @@ TEST_F(Level1Waves, AStationaryVehicleIsOverrunAndTheGameIsLost) {
     TQ_WaveManager* waves = StartLevel(engine, vehicle);
     ASSERT_NE(waves, nullptr);
     ASSERT_TRUE(vehicle);
-    EXPECT_EQ(waves->totalEnemies, 5) << "wave 1's roster";
+    ASSERT_EQ(FirstWave().waveUnit.size(), 1u) << "wave 1 is walkers only";
+    EXPECT_EQ(waves->totalEnemies, FirstWaveSize()) << "wave 1's roster";
     ASSERT_EQ(waves->data.size(), 1u);
-    EXPECT_EQ(waves->data[0].enemyAmount, 5);
+    EXPECT_EQ(waves->data[0].enemyAmount, FirstWaveSize());
     int frames = 0, closest = 1000;
     for (; frames < 60 * 90 && !vehicle->died; ++frames) {
       engine.RunFrame(kFrame);
@@ -135,7 +144,7 @@ TEST_F(Level1Waves, AStationaryVehicleIsOverrunAndTheGameIsLost) {
 }
 
 TEST_F(Level1Waves, RammingEveryZombieClearsTheWaveEarnsTheBonusAndOpensTheNextWave) {
-  int score = 0;
+  int score = 0, bonus = 0;
   {
     Engine engine;
     Handle<TQ_PlayerManager> vehicle;
@@ -147,20 +156,21 @@ TEST_F(Level1Waves, RammingEveryZombieClearsTheWaveEarnsTheBonusAndOpensTheNextW
     int frames = 0;
     for (; frames < 60 * 120 && waves->killedEnemies < waves->totalEnemies && !vehicle->died; ++frames)
       engine.RunFrame(kFrame);
-    ASSERT_EQ(waves->killedEnemies, 5) << "after " << frames / 60 << " s and " << rammer.charges
+    bonus = FirstWave().waveCompletedPoints;
+    ASSERT_EQ(waves->killedEnemies, FirstWaveSize()) << "after " << frames / 60 << " s and " << rammer.charges
                                        << " charges; vehicle hp " << vehicle->hp;
     EXPECT_FALSE(vehicle->died);
     EXPECT_EQ(Log::Count("Finished Game With Success"), 1);
     EXPECT_TRUE(Log::Contains("Next wave is: 1"));
-    EXPECT_EQ(waves->score, 50);
+    EXPECT_EQ(waves->score, FirstWavePoints());
     EXPECT_EQ(waves->data[0].enemyAmount, 0);
     score = static_cast<int>(vehicle->currentScore);
-    EXPECT_EQ(score, 50);
+    EXPECT_EQ(score, FirstWavePoints());
     std::printf("the wave fell in %.1f s to %d charges\n", frames * kFrame, rammer.charges);
   }
   Log::StopCapture();
   Prefs::Close();
-  EXPECT_EQ(StoredInt("Currency"), std::to_string(score + 100) + "\n") << "points and the wave bonus";
+  EXPECT_EQ(StoredInt("Currency"), std::to_string(score + bonus) + "\n") << "points and the wave bonus";
   EXPECT_EQ(StoredInt("NextWaveIndex"), "1\n");
   EXPECT_EQ(StoredInt("SelectedWaveIndex"), "1\n");
 }

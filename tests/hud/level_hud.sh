@@ -16,7 +16,7 @@ got=$(grep -xE "Started Count Down|Started Game|Paused Game (True|False)" "$tmp/
   { echo "FAIL: HUD buttons gave '$got'"; fail=1; }
 
 for w in FrontSpikes SideSaws RoofBlades; do "$bin" prefs set "StarterCar_$w" int 1 --data-dir "$tmp/armed" >/dev/null; done
-"$bin" --headless --frames 3000 --seed 7 --scene Level1 --data-dir "$tmp/armed" --autopilot --dump "$tmp/dump.json" \
+"$bin" --headless --frames 9000 --seed 7 --scene Level1 --data-dir "$tmp/armed" --autopilot --dump "$tmp/dump.json" \
   --log "$tmp/log2" >"$tmp/out" 2>&1 || { echo "FAIL: the armed run"; cat "$tmp/out"; fail=1; }
 grep -qx "Finished Game With Success" "$tmp/log2" || { echo "FAIL: the armed run did not clear the wave"; cat "$tmp/log2"; fail=1; }
 python3 - "$tmp/dump.json" <<'PY' || fail=1

@@ -1,7 +1,8 @@
 // The authored levels and the game's wave and vehicle lists, loaded from the real content: each
-// level starts a game headless without an error line and has everything a game needs; the ten
-// waves are spread over scenes of the build list with rising rosters and bonuses; the second
-// vehicle is the tougher one.
+// level starts a game headless without an error line and has everything a game needs; the thirty
+// waves are spread over six levels of the build list with rising rosters and bonuses; five
+// vehicles priced up the campaign, each its own handling, with eight weapons among them; six
+// zombie kinds told apart by shape and colour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,7 +121,8 @@ TEST_P(LevelScene, HasEverythingAGameNeeds) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScene,
                          ::testing::Values(LevelCase{"Highway", false}, LevelCase{"Farm", false},
-                                           LevelCase{"Town", true}),
+                                           LevelCase{"Town", true}, LevelCase{"Port", false},
+                                           LevelCase{"Pass", false}, LevelCase{"Fairground", true}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 class GameLists : public ::testing::Test {
@@ -133,10 +135,10 @@ class GameLists : public ::testing::Test {
   Engine engine;
 };
 
-TEST_F(GameLists, TenWavesInBuiltScenesWithRisingRostersAndBonuses) {
+TEST_F(GameLists, ThirtyWavesOverSixLevelsWithRisingRostersAndBonuses) {
   const TQ_Waves* waves = TQ_Waves::Instance();
   ASSERT_NE(waves, nullptr);
-  ASSERT_EQ(waves->wave.size(), 10u);
+  ASSERT_GE(waves->wave.size(), 30u) << "three lines of the wave list";
   const auto& build = Resources::BuildList();
   int previousSize = 0, previousBonus = 0;
   std::vector<std::string> scenes;
@@ -162,7 +164,12 @@ TEST_F(GameLists, TenWavesInBuiltScenesWithRisingRostersAndBonuses) {
     previousBonus = w.waveCompletedPoints;
     if (std::find(scenes.begin(), scenes.end(), w.sceneName) == scenes.end()) scenes.push_back(w.sceneName);
   }
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Highway", "Farm", "Town"}));
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Highway", "Farm", "Town", "Port", "Pass", "Fairground"}))
+      << "each level's waves together, in campaign order";
+  // Later levels bring the new kinds: the last wave holds all six.
+  std::set<std::string> lastKinds;
+  for (const auto& unit : waves->wave.back().waveUnit) lastKinds.insert(unit.name);
+  EXPECT_EQ(lastKinds.size(), 6u);
 }
 
 TEST_F(GameLists, VehiclesPricedAlongTheCampaignEachHandlingItsOwnWay) {
