@@ -1,7 +1,9 @@
 #include "garage/TQ_UIKeyInvoker.h"
 
 #include "platform/input/Input.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 
 namespace rr {
 
@@ -12,7 +14,10 @@ void TQ_UIKeyInvoker::FirstFrame() { button = GetNode().Get<Button>(); }
 
 void TQ_UIKeyInvoker::EveryFrame() {
   Button* b = button.Get();
-  if (b && Input::Main().GetButtonDown(input)) b->Press();
+  if (!b || !Input::Main().GetButtonDown(input)) return;
+  const UiSystem* ui = Engine::Current().GetSystem<UiSystem>();
+  if (ui && ui->CoveredBy(*b)) return;
+  b->Press();
 }
 
 }  // namespace rr

@@ -1,7 +1,9 @@
 #pragma once
 // Presses the button on its node when the named input of the engine's input configuration
 // (content/input/axes.json: "Submit", "Cancel", "Left", "Right", ...) goes down, so that menus
-// work from a keyboard or a controller. The button's interactable state plays no part.
+// work from a keyboard or a controller. The button's interactable state plays no part, but a
+// button the player cannot see because a panel drawn over it covers it (the options menu over
+// the garage's Play) is not pressed: the key belongs to what is on top.
 #include <string>
 
 #include "platform/engine/Component.h"

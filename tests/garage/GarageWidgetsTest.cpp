@@ -7,6 +7,10 @@
 #include "garage/TQ_UIKeyInvoker.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ImageWidget.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
@@ -140,6 +144,42 @@ TEST_F(Popup, KeyInvokerPressesEvenANonInteractableButton) {
   EXPECT_EQ(presses, 1);
   for (int i = 0; i < 3; ++i) frame([] {});
   EXPECT_EQ(presses, 1) << "held down is one press";
+  frame([&] { input.ReleaseKey(KeyCode::Return); });
+  input.Reset();
+}
+
+// A menu panel drawn over the button takes the key: Enter in the options menu must not also
+// press the garage's Play beneath it.
+TEST_F(Popup, KeyInvokerLeavesAButtonCoveredByAPanelAlone) {
+  engine.OpenScene("Ui");
+  UiSystem& ui = UiSystem::Ensure();
+  Node& root = engine.CreateNode("Canvas");
+  root.Add<Canvas>().scaling.mode = CanvasScaleMode::ConstantPixelSize;
+  Node& play = engine.CreateNode("Play", &root);
+  play.Add<RectLayout>().At({0.5f, 0.5f}, {0, 0}, {200, 80});
+  auto& button = play.Add<Button>();
+  int presses = 0;
+  button.onClick.AddListener([&] { ++presses; });
+  play.Add<TQ_UIKeyInvoker>().input = "Submit";
+  Node& panel = engine.CreateNode("Options", &root);
+  panel.Add<RectLayout>().Stretch();
+  panel.Add<ImageWidget>();
+  Input& input = Input::Main();
+  input.LoadConfig(std::string(RR_SOURCE_DIR) + "/content/input/axes.json");
+  auto frame = [&](auto during) {
+    ui.Build({800, 480});  // what the player saw
+    input.BeginFrame();
+    during();
+    engine.RunFrame(1.0f / 60.0f);
+  };
+  frame([] {});
+  frame([&] { input.PressKey(KeyCode::Return); });
+  EXPECT_EQ(presses, 0) << "covered by " << (ui.CoveredBy(button) ? ui.CoveredBy(button)->Path() : "nothing");
+  frame([&] { input.ReleaseKey(KeyCode::Return); });
+  panel.SetActive(false);  // the menu closes
+  frame([] {});
+  frame([&] { input.PressKey(KeyCode::Return); });
+  EXPECT_EQ(presses, 1);
   frame([&] { input.ReleaseKey(KeyCode::Return); });
   input.Reset();
 }

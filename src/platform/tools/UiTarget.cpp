@@ -16,15 +16,6 @@ Selectable* ControlAtOrAbove(Node* node) {
   return nullptr;
 }
 
-// The control that takes a press landing on this target, as the pointer router picks it.
-Widget* PressTaker(const HitTarget& hit) {
-  if (Widget* w = hit.widget.Get(); w && w->TakesPress()) return w;
-  for (Node* n = hit.node.Get(); n; n = n->Parent())
-    for (Widget* w : n->GetAll<Widget>())
-      if (w->TakesPress() && w->IsEnabled()) return w;
-  return nullptr;
-}
-
 Node* NodeAtPath(const std::string& path) {
   Engine& engine = Engine::Current();
   std::vector<Scene*> scenes = engine.Scenes();
@@ -97,13 +88,9 @@ UiTarget UiTarget::Find(const std::string& name, bool byLabel) {
     return t;
   }
   const glm::vec2 centre = (own->rect.min + own->rect.max) * 0.5f;
-  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
-    if (!it->node || !it->widget || !it->rect.Contains(centre)) continue;
-    if (Widget* taker = PressTaker(*it); taker != control) {
-      t.why = "the " + type + " '" + path + "' is covered by '" + it->node->Path() + "'";
-      return t;
-    }
-    break;
+  if (Node* over = ui->CoveredBy(*control)) {
+    t.why = "the " + type + " '" + path + "' is covered by '" + over->Path() + "'";
+    return t;
   }
   if (!control->IsInteractable()) {
     t.why = "the " + type + " '" + path + "' is shown but not interactable";

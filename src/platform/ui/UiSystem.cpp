@@ -41,6 +41,27 @@ void UiSystem::Render() {
   if (builtFrame_ != Engine::Current().GetClock().frame) Build(glm::vec2(Input::Main().ScreenSize()));
 }
 
+Widget* UiSystem::PressTaker(const HitTarget& hit) {
+  if (Widget* w = hit.widget.Get(); w && w->TakesPress()) return w;
+  for (Node* n = hit.node.Get(); n; n = n->Parent())
+    for (Widget* w : n->GetAll<Widget>())
+      if (w->TakesPress() && w->IsEnabled()) return w;
+  return nullptr;
+}
+
+Node* UiSystem::CoveredBy(const Widget& widget) const {
+  const auto& targets = frame_.targets;
+  auto own = std::find_if(targets.begin(), targets.end(),
+                          [&](const HitTarget& h) { return h.widget.Get() == &widget && h.part == 0; });
+  if (own == targets.end()) return nullptr;
+  const glm::vec2 centre = (own->rect.min + own->rect.max) * 0.5f;
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+    if (!it->node || !it->widget || !it->rect.Contains(centre)) continue;
+    return PressTaker(*it) == &widget ? nullptr : it->node.Get();
+  }
+  return nullptr;
+}
+
 void UiSystem::Route(const Input& input) {
   if (!built_) Build(glm::vec2(input.ScreenSize()));
   // An overlay that holds the game's input still takes pointers: only its canvas is built then.

@@ -30,6 +30,12 @@ class UiSystem : public EngineSystem {
   const std::vector<DrawList2D>& Lists() const { return frame_.lists; }
   /// The pointer targets of the last build, last topmost.
   const std::vector<HitTarget>& Targets() const { return frame_.targets; }
+  /// The node drawn over `widget`'s centre in the last build that would take a press there
+  /// instead of it (an open panel, another control); null when the widget is on top there or
+  /// was not drawn.
+  Node* CoveredBy(const Widget& widget) const;
+  /// The control that takes a press landing on a target, as the pointer router picks it.
+  static Widget* PressTaker(const HitTarget& hit);
   /// True if a pointer is over the UI this frame.
   bool PointerOverUi() const { return router_.PointerOverUi(); }
   /// The pointer router.
