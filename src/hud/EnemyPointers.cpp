@@ -24,7 +24,8 @@ void EnemyPointers::Describe(TypeBuilder<EnemyPointers>& t) {
       .Field("markLastFew", &EnemyPointers::markLastFew)
       .Field("edgeInset", &EnemyPointers::edgeInset)
       .Field("topInset", &EnemyPointers::topInset)
-      .Field("bottomInset", &EnemyPointers::bottomInset);
+      .Field("bottomInset", &EnemyPointers::bottomInset)
+      .Field("keepClear", &EnemyPointers::keepClear);
 }
 RR_REGISTER(EnemyPointers)
 
@@ -161,7 +162,11 @@ void EnemyPointers::EveryFrame() {
       if (glm::length(d) < 1e-3f) d = {0.0f, 1.0f};
       // Slide from the middle along the direction until the inset rectangle's edge.
       const float t = std::min(half.x / std::max(std::abs(d.x), 1e-3f), half.y / std::max(std::abs(d.y), 1e-3f));
-      const glm::vec2 at = middle + d * t;
+      glm::vec2 at = middle + d * t;
+      // An arrow that would sit on the kept-clear corner slides down past it.
+      if (at.x - arrowSize.x * 0.5f < keepClear.z && at.x + arrowSize.x * 0.5f > keepClear.x &&
+          at.y - arrowSize.y * 0.5f < keepClear.w && at.y + arrowSize.y * 0.5f > keepClear.y)
+        at.y = keepClear.w + arrowSize.y * 0.5f;
       // Nearest first: a farther zombie in about the same direction adds no arrow over it.
       const bool covered = std::any_of(placed.begin(), placed.end(), [&](glm::vec2 p) {
         return std::abs(p.x - at.x) < arrowSize.x && std::abs(p.y - at.y) < arrowSize.y;

@@ -32,7 +32,8 @@ class EnemyPointers : public Component {
   int markLastFew = 3;             ///< at this many zombies left or fewer, every one is marked
   float edgeInset = 48.0f;         ///< canvas units between an arrow and the screen's edge
   float topInset = 48.0f;          ///< the same at the top edge, below the HUD's top bar
-  float bottomInset = 48.0f;       ///< the same at the bottom edge, where the thumbs' driving buttons sit
+  float bottomInset = 48.0f;
+  glm::vec4 keepClear{0.0f};       ///< canvas rectangle (left, top, right, bottom) arrows stay out of: the HUD's zombie counters       ///< the same at the bottom edge, where the thumbs' driving buttons sit
 
   /// Where a world point falls on a canvas of `size` units seen through `camera`: x, y in canvas
   /// units (y down) and z > 0 when in front of the camera. Points behind are mirrored in front.

@@ -22,6 +22,18 @@
 namespace rr::test {
 namespace {
 
+// No shown arrow lies over the kept-clear corner (the HUD's zombie counters).
+bool ClearOf(Node& root, glm::vec4 keep) {
+  for (size_t i = 0; i < root.ChildCount(); ++i) {
+    Node& n = root.Child(i);
+    if (n.Name() != "Arrow" || !n.ActiveSelf()) continue;
+    const RectLayout* r = n.Get<RectLayout>();
+    const glm::vec2 lo = r->position - r->size * 0.5f, hi = r->position + r->size * 0.5f;
+    if (lo.x < keep.z && hi.x > keep.x && lo.y < keep.w && hi.y > keep.y) return false;
+  }
+  return true;
+}
+
 TEST(EnemyPointers, ArrowGlyphFollowsTheDirectionOnTheScreen) {
   struct Case {
     glm::vec2 direction;
@@ -108,6 +120,16 @@ TEST(EnemyPointers, TheLevelPointsAtTheWaveAndMarksTheLastFew) {
     EXPECT_GE(ActiveCopies(root, "Arrow"), 1);
     EXPECT_LE(ActiveCopies(root, "Arrow"), expectedArrows);
     EXPECT_TRUE(ArrowsApart(root));
+    EXPECT_TRUE(ClearOf(root, pointers->keepClear));
+    // Every direction round the screen: none lands on the counters.
+    for (int a = 0; a < 16; ++a) {
+      const float angle = 6.2831853f * a / 16.0f;
+      camera->GetNode().LookAt(camera->GetNode().Position() + glm::vec3(std::sin(angle), -0.3f, std::cos(angle)));
+      pointers->EveryFrame();
+      EXPECT_TRUE(ClearOf(root, pointers->keepClear)) << "looking " << a << "/16 round";
+    }
+    lookUp();
+    pointers->EveryFrame();
     EXPECT_EQ(ActiveCopies(root, "Marker"), 0);
 
     // Down to two: each is shown, out of view by an arrow whatever the limit.
