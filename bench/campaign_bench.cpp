@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/TQ_Enemy.h"
 #include "combat/TQ_WaveManager.h"
 #include "core/TQ_API.h"
 #include "core/TQ_GamePlayManager.h"
@@ -143,6 +144,12 @@ class Campaign {
     game.seconds = started < 0 ? 0.0f : (frames - started) * kFrame;
     if (TQ_WaveManager* manager = TQ_WaveManager::Instance())
       game.killedPercent = manager->totalEnemies ? 100 * manager->killedEnemies / manager->totalEnemies : 0;
+    if (game.timedOut)  // where the ones left stand, to find what keeps them
+      for (TQ_Enemy* e : engine.FindAll<TQ_Enemy>())
+        if (!e->died) {
+          glm::vec3 at = e->GetNode().Position();
+          std::fprintf(stderr, "wave %d timed out: %s left at %.1f %.1f %.1f\n", wave + 1, e->enemyName.c_str(), at.x, at.y, at.z);
+        }
     return game;
   }
 
