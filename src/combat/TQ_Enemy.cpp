@@ -1,5 +1,6 @@
 #include "combat/TQ_Enemy.h"
 
+#include "core/DamageHooks.h"
 #include "core/WholeNumbers.h"
 
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleManager.h"
 #include "vehicle/TQ_PlayerManager.h"
+#include "vehicle/TQ_Weapon.h"
 
 namespace rr {
 
@@ -178,6 +180,7 @@ Routine TQ_Enemy::OnAttack() {
         if (auto* flying = thrown.Get<TQ_ThrowedObject>()) flying->damage = randomizedAttackDamage;
       }
     } else if (TQ_PlayerManager* vehicle = playerVehicle.Get()) {
+      DamageHooks::HealthBlow(enemyName, randomizedAttackDamage, vehicle->hp, vehicle->died);
       vehicle->ChangeHP(-randomizedAttackDamage);
     }
   }
@@ -246,6 +249,10 @@ void TQ_Enemy::ContactBegin(const Contact& contact) {
   if (!other) return;
   TQ_PlayerManager* vehicle = other->FindInParents<TQ_PlayerManager>();
   if (!vehicle || vehicle->speed < kContactSpeed) return;
+  // For the run report: a weapon's collider meeting the enemy is that weapon's hit, the body's is ramming.
+  static const std::string ramming = DamageHooks::kRamming;
+  const TQ_Weapon* weapon = other->FindInParents<TQ_Weapon>();
+  DamageHooks::Striking striking(weapon ? weapon->weaponName : ramming);
   Damage(vehicle->damage * vehicle->speed / 50.0f);
 }
 

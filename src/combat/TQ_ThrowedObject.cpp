@@ -1,5 +1,6 @@
 #include "combat/TQ_ThrowedObject.h"
 
+#include "core/DamageHooks.h"
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
@@ -30,6 +31,7 @@ void TQ_ThrowedObject::TriggerEnter(const TriggerContact& contact) {
   TQ_PlayerManager* vehicle = contact.otherCollider->GetNode().FindInParents<TQ_PlayerManager>();
   if (!vehicle) return;  // enemies, props, terrain: fly on
   struck = true;
+  DamageHooks::HealthBlow(DamageHooks::kThrown, damage, vehicle->hp, vehicle->died);
   vehicle->ChangeHP(-damage);
   ReleaseParticle();
   Engine::Current().Destroy(GetNode());

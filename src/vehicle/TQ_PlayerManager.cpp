@@ -1,5 +1,6 @@
 #include "vehicle/TQ_PlayerManager.h"
 
+#include "core/DamageHooks.h"
 #include <algorithm>
 #include <cmath>
 
@@ -99,8 +100,10 @@ void TQ_PlayerManager::ContactBegin(const Contact& contact) {
   float loss = CollisionLoss(contact.relativeVelocity, GetNode().Up(), contact.points.front().normal);
   if (loss <= 0.0f) return;
   if (armor > 0.0f) {
+    DamageHooks::ArmorBlow(DamageHooks::kCollision, loss, armor, died);
     if (!died) armor = std::max(0.0f, armor - loss);
   } else {
+    DamageHooks::HealthBlow(DamageHooks::kCollision, loss, hp, died);
     ChangeHP(-loss);
   }
 }

@@ -1,5 +1,6 @@
 #include "vehicle/TQ_Weapon.h"
 
+#include "core/DamageHooks.h"
 #include "combat/TQ_Enemy.h"
 #include "core/TQ_Settings.h"
 #include "platform/engine/FieldTraits.h"
@@ -85,6 +86,7 @@ void TQ_Weapon::ContactBegin(const Contact& contact) {
 }
 
 void TQ_Weapon::Hit(TQ_Enemy& enemy) {
+  DamageHooks::Striking striking(weaponName);
   enemy.Damage(attack);
   if (TQ_Weapons* set = weapons.Get()) set->Damage(this, 10.0f / durability);
 }

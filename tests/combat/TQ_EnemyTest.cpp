@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/DamageHooks.h"
 #include "combat/CombatFixture.h"
 #include "combat/TQ_ThrowedObject.h"
 #include "platform/ui/Slider.h"
@@ -104,6 +105,25 @@ TEST_F(Enemies, AStrikeLandsAtHalfTheCycleWithRandomizedDamageAndTheCycleRunsOut
   Seconds(0.5f);
   auto& got = Messages(e).got;
   EXPECT_EQ(std::count(got.begin(), got.end(), "attacking"), 2) << "one cycle ran out, the next began";
+}
+
+// The damage report hears an enemy's blow under its kind, with the health it took.
+TEST_F(Enemies, TheDamageHookHearsABlowUnderTheKindsNameAndChangesNothing) {
+  TQ_Enemy& e = Enemy();
+  std::string source;
+  float heard = 0.0f;
+  Connection c = DamageHooks::OnVehicleHurt.Add([&](const std::string& s, float health, float) {
+    source = s;
+    heard += health;
+  });
+  PlaceVehicle(*vehicle, {0, 0, 2});
+  Frames(2);
+  Seconds(0.55f);
+  DamageHooks::OnVehicleHurt.Remove(c);
+  EXPECT_GE(vehicle->hp, 40.0f) << "the blow is the same with a listener";
+  EXPECT_LE(vehicle->hp, 42.0f);
+  EXPECT_EQ(source, e.enemyName);
+  EXPECT_FLOAT_EQ(heard, 50.0f - vehicle->hp);
 }
 
 TEST_F(Enemies, AHitBeforeHalfTimeCancelsTheBlowAndAfterItDoesNot) {

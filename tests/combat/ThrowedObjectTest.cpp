@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CombatPhysicsFixture.h"
+#include "core/DamageHooks.h"
 #include "combat/TQ_ThrowedObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -114,6 +115,24 @@ TEST_F(ThrowedObject, HurtsTheVehicleOnceThenGoesAndLeavesItsTrailBehind) {
   EXPECT_FALSE(dust->emission);
   Frames(100);  // past the longest particle life
   EXPECT_FALSE(dust) << "the detached trail goes once its particles are gone";
+}
+
+TEST_F(ThrowedObject, TheDamageHookHearsTheHitOnceAndChangesNothing) {
+  int heard = 0;
+  float health = 0.0f;
+  Connection c = DamageHooks::OnVehicleHurt.Add([&](const std::string& s, float h, float armor) {
+    ++heard;
+    health += h;
+    EXPECT_EQ(s, DamageHooks::kThrown);
+    EXPECT_FLOAT_EQ(armor, 0.0f);
+  });
+  TQ_PlayerManager& car = Vehicle({0.0f, 1.0f, 5.0f});
+  Handle<Node> rock = &Throw({0.0f, 1.0f, 0.0f}, 0.0f, 12.0f).GetNode();
+  for (int i = 0; i < 60 && rock; ++i) Frames(1);
+  DamageHooks::OnVehicleHurt.Remove(c);
+  EXPECT_FLOAT_EQ(car.hp, 38.0f) << "hurt once, as without a listener";
+  EXPECT_EQ(heard, 1);
+  EXPECT_FLOAT_EQ(health, 12.0f);
 }
 
 TEST_F(ThrowedObject, WithoutATrailItStillHitsAndGoes) {

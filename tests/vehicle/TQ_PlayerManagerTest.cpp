@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "../core/GameContentFixture.h"
+#include "core/DamageHooks.h"
 #include "core/TQ_GamePlayManager.h"
 #include "core/TQ_API.h"
 #include "platform/engine/Engine.h"
@@ -153,6 +156,28 @@ TEST_F(PlayerVehicle, CollisionsWearTheArmorFirstThenTheHealth) {
   Hit("Wall", {4.99f, 0, 0});
   Hit("Wall", {0, -40, 0}, {0, 1, 0});
   EXPECT_FLOAT_EQ(vehicle->hp, 80.0f) << "below the threshold and along the up axis: no harm";
+}
+
+// The damage report listens where collisions hurt: with a listener the armor and health move
+// exactly as without one, and what it hears is what they lost.
+TEST_F(PlayerVehicle, TheDamageHookReportsCollisionLossesWithoutChangingThem) {
+  std::vector<std::tuple<std::string, float, float>> heard;
+  Connection c = DamageHooks::OnVehicleHurt.Add(
+      [&heard](const std::string& source, float health, float armor) { heard.emplace_back(source, health, armor); });
+  vehicle->armor = 0.1f;
+  Hit("Wall", {40, 0, 0});  // loss 20, the armor holds only 0.1 of it
+  Hit("Wall", {40, 0, 0});
+  Hit("Wall", {4.99f, 0, 0});
+  EXPECT_FLOAT_EQ(vehicle->armor, 0.0f);
+  EXPECT_FLOAT_EQ(vehicle->hp, 80.0f) << "the same numbers as without a listener";
+  vehicle->hp = 5.0f;
+  Hit("Wall", {40, 0, 0});
+  EXPECT_TRUE(vehicle->died);
+  Hit("Wall", {40, 0, 0});
+  DamageHooks::OnVehicleHurt.Remove(c);
+  using H = std::tuple<std::string, float, float>;
+  EXPECT_EQ(heard, (std::vector<H>{H{"Collisions", 0.0f, 0.1f}, H{"Collisions", 20.0f, 0.0f}, H{"Collisions", 5.0f, 0.0f}}))
+      << "what was lost, capped at what was left, and nothing after the wreck";
 }
 
 TEST_F(PlayerVehicle, OnlyLayersOfTheMaskHurt) {
