@@ -47,6 +47,12 @@ std::string SourceName(const std::string& source) {
   return IsKind(source) ? ResultCoins::Spaced(source) + " blows" : source;
 }
 
+// A weapon's name is its ownership key ("StarterCar_RoofBlades"): the player knows it as "Roof Blades".
+std::string KillerName(const std::string& source) {
+  const size_t cut = source.rfind('_');
+  return ResultCoins::Spaced(cut == std::string::npos ? source : source.substr(cut + 1));
+}
+
 std::string Percent(float part, float total) {
   return std::to_string(static_cast<int>(std::lround(total > 0.0f ? 100.0f * part / total : 0.0f))) + "%";
 }
@@ -92,7 +98,7 @@ std::string RunReport::Tip(const Figures& f) {
 std::string RunReport::WinText(const Figures& f, float bestTime, bool newBest) {
   std::string text = "KILLS\n";
   if (f.kills.empty()) text += "none\n";
-  for (const auto& k : Biggest(f.kills)) text += ResultCoins::Spaced(k.first) + ": " + std::to_string(k.second) + "\n";
+  for (const auto& k : Biggest(f.kills)) text += KillerName(k.first) + ": " + std::to_string(k.second) + "\n";
   text += "\nTime " + WaveBests::Clock(f.seconds) + "\n";
   if (newBest) text += "New best time!";
   else if (bestTime >= 0.0f) text += "Best time " + WaveBests::Clock(bestTime);

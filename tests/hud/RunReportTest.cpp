@@ -9,6 +9,7 @@
 #include "core/DamageHooks.h"
 #include "core/TQ_API.h"
 #include "core/TQ_GamePlayManager.h"
+#include "core/TQ_Waves.h"
 #include "core/WaveBests.h"
 #include "hud/RunReport.h"
 #include "hud/WaveBriefing.h"
@@ -111,7 +112,7 @@ TEST(RunReport, TextsListSourcesAndKillsBiggestFirst) {
             "DAMAGE TAKEN\nThrown objects: 75%\nWalker blows: 25%\n\nLasted 1:15.0\n3 zombies were left");
   f.left = 1;
   EXPECT_NE(RunReport::LossText(f).find("1 zombie was left"), std::string::npos);
-  f.kills = {{"FrontSpikes", 2}, {DamageHooks::kRamming, 5}};
+  f.kills = {{"StarterCar_FrontSpikes", 2}, {DamageHooks::kRamming, 5}};
   EXPECT_EQ(RunReport::WinText(f, 80.0f, true), "KILLS\nRamming: 5\nFront Spikes: 2\n\nTime 1:15.0\nNew best time!");
   EXPECT_EQ(RunReport::WinText(f, 70.0f, false), "KILLS\nRamming: 5\nFront Spikes: 2\n\nTime 1:15.0\nBest time 1:10.0");
   EXPECT_EQ(RunReport::WinText(f, -1.0f, false), "KILLS\nRamming: 5\nFront Spikes: 2\n\nTime 1:15.0\n");
@@ -134,11 +135,22 @@ TEST(RunReport, ALevelBriefsTheWaveAndReportsAWreck) {
     RunReport* report = engine.FindFirst<RunReport>();
     ASSERT_NE(briefing, nullptr);
     ASSERT_NE(report, nullptr);
-    Node* row0 = briefing->rows[0].Get();
-    ASSERT_NE(row0, nullptr);
-    EXPECT_EQ(row0->Find("Label")->Get<TextLabel>()->text, "5 x Walker");
-    EXPECT_FALSE(briefing->rows[1]->ActiveSelf()) << "wave 1 has one kind";
-    EXPECT_EQ(briefing->bonusText->text, "Bonus: 100 coins");
+    // The first wave as the content has it now.
+    const TQ_Waves::Wave& wave = TQ_Waves::Instance()->wave[0];
+    const std::vector<WaveBriefing::Line> roster = WaveBriefing::Roster(0);
+    ASSERT_FALSE(roster.empty());
+    int total = 0;
+    for (const WaveBriefing::Line& line : roster) total += line.amount;
+    for (size_t r = 0; r < briefing->rows.size(); ++r) {
+      Node* row = briefing->rows[r].Get();
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->ActiveSelf(), r < roster.size()) << "row " << r;
+      if (r < roster.size()) {
+        EXPECT_EQ(row->Find("Label")->Get<TextLabel>()->text, std::to_string(roster[r].amount) + " x " + roster[r].name);
+      }
+    }
+    EXPECT_EQ(roster[0].name, wave.waveUnit[0].name);
+    EXPECT_EQ(briefing->bonusText->text, "Bonus: " + std::to_string(wave.waveCompletedPoints) + " coins");
     EXPECT_EQ(briefing->bestText->text, "Your best\nnot played yet");
 
     TQ_GamePlayManager::Instance()->StartGame();
@@ -147,7 +159,8 @@ TEST(RunReport, ALevelBriefsTheWaveAndReportsAWreck) {
     TQ_PlayerManager* car = TQ_GamePlayManager::Instance()->playerVehicle.Get();
     ASSERT_NE(car, nullptr);
     std::vector<TQ_Enemy*> zombies = engine.FindAll<TQ_Enemy>();
-    ASSERT_EQ(zombies.size(), 5u);
+    ASSERT_EQ(zombies.size(), static_cast<size_t>(total));
+    ASSERT_GE(total, 3);
     {
       static const std::string spikes = "FrontSpikes";
       DamageHooks::Striking striking(spikes);
@@ -169,7 +182,7 @@ TEST(RunReport, ALevelBriefsTheWaveAndReportsAWreck) {
     const RunReport::Figures& f = report->Current();
     ASSERT_EQ(f.damage.size(), 2u);
     EXPECT_FLOAT_EQ(f.damage[1].second, left) << "only what was left counts";
-    EXPECT_EQ(f.left, 3);
+    EXPECT_EQ(f.left, total - 2);
     EXPECT_GT(f.seconds, 0.4f);
     EXPECT_LT(f.seconds, 0.6f) << "game time since the start, not since the load";
     EXPECT_NE(report->lossTexts[0]->text.find("Thrown objects: "), std::string::npos);

@@ -49,9 +49,15 @@ PY
     >"$out/out" 2>&1 || { echo "FAIL ($how): the play script"; cat "$out/out"; fail=1; continue; }
   grep -qx "Restarting Game" "$out/log" || { echo "FAIL ($how): RESTART did not restart"; fail=1; }
   labels "$out/entrance.json" /Entrance/Briefing >"$out/entrance.txt"
-  for want in "10 x Walker" "2 x Brute" "3 x Thrower" "Bonus: 260 coins" "Your best|not played yet"; do
-    grep -qF "$want" "$out/entrance.txt" || { echo "FAIL ($how): briefing lacks '$want'"; cat "$out/entrance.txt"; fail=1; }
-  done
+  python3 - "$here/../../content/assets/TQ_Waves.json" "$out/entrance.txt" <<'PY' || { echo "FAIL ($how): the briefing"; fail=1; }
+import json, sys
+wave = json.load(open(sys.argv[1]))["wave"][3]
+shown = open(sys.argv[2]).read()
+want = ["%d x %s" % (u["amount"], u["name"]) for u in wave["waveUnit"]] + ["Bonus: %d coins" % wave["waveCompletedPoints"], "Your best|not played yet"]
+missing = [w for w in want if w not in shown]
+if missing: print("briefing lacks", missing, "in:\n" + shown)
+sys.exit(1 if missing else 0)
+PY
   labels "$out/wrecked.json" /GameOver/Report >"$out/wrecked.txt"
   grep -qE 'DAMAGE TAKEN\|.*(blows|Thrown objects): [0-9]+%.*Lasted [0-9]+:[0-9]{2}\.[0-9]\|[0-9]+ zombies? w' "$out/wrecked.txt" ||
     { echo "FAIL ($how): the wreck's report"; cat "$out/wrecked.txt"; fail=1; }
@@ -67,7 +73,7 @@ done
 
 win="$tmp/win"; mkdir -p "$win"
 for w in FrontSpikes SideSaws RoofBlades; do "$bin" prefs set "StarterCar_$w" int 1 --data-dir "$win/data" >/dev/null; done
-"$bin" --headless --frames 3000 --seed 7 --scene Level1 --data-dir "$win/data" --autopilot --dump "$win/dump.json" \
+"$bin" --headless --frames 4000 --dt 0.05 --seed 7 --scene Level1 --data-dir "$win/data" --autopilot --dump "$win/dump.json" \
   --log "$win/log" >"$win/out" 2>&1 || { echo "FAIL: the armed run"; cat "$win/out"; fail=1; }
 grep -q "Run report: Wave0 won in .*, new best time" "$win/log" || { echo "FAIL: no new best time"; cat "$win/log"; fail=1; }
 labels "$win/dump.json" /WaveOver/Report >"$win/report.txt"
