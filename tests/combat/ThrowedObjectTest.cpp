@@ -95,7 +95,12 @@ TEST_F(ThrowedObject, PassesThroughEnemiesAndPropsAndGoesAfterItsLifeTime) {
   EXPECT_FALSE(rock) << "removed lifeTime seconds after it was thrown";
 }
 
+// The run report listens (DamageHooks): it hears the one hit as a thrown object's, and the
+// numbers below are the same as without a listener.
 TEST_F(ThrowedObject, HurtsTheVehicleOnceThenGoesAndLeavesItsTrailBehind) {
+  std::vector<std::pair<std::string, float>> heard;
+  Connection listener = DamageHooks::OnVehicleHurt.Add(
+      [&heard](const std::string& source, float health, float armor) { heard.emplace_back(source, health + armor); });
   TQ_PlayerManager& car = Vehicle({0.0f, 1.0f, 5.0f});
   TQ_ThrowedObject& thrown = Throw({0.0f, 1.0f, 0.0f}, 0.0f, 12.0f);
   Handle<Node> rock = &thrown.GetNode();
@@ -107,6 +112,8 @@ TEST_F(ThrowedObject, HurtsTheVehicleOnceThenGoesAndLeavesItsTrailBehind) {
   ASSERT_FALSE(rock) << "removed at once on touching the vehicle";
   EXPECT_FLOAT_EQ(car.hp, 38.0f) << "hurt once";
   EXPECT_FLOAT_EQ(car.armor, 50.0f) << "armor untouched";
+  DamageHooks::OnVehicleHurt.Remove(listener);
+  EXPECT_EQ(heard, (std::vector<std::pair<std::string, float>>{{DamageHooks::kThrown, 12.0f}}));
 
   ASSERT_TRUE(dust) << "the trail outlives the object";
   EXPECT_EQ(trail->Parent(), nullptr);
@@ -115,24 +122,6 @@ TEST_F(ThrowedObject, HurtsTheVehicleOnceThenGoesAndLeavesItsTrailBehind) {
   EXPECT_FALSE(dust->emission);
   Frames(100);  // past the longest particle life
   EXPECT_FALSE(dust) << "the detached trail goes once its particles are gone";
-}
-
-TEST_F(ThrowedObject, TheDamageHookHearsTheHitOnceAndChangesNothing) {
-  int heard = 0;
-  float health = 0.0f;
-  Connection c = DamageHooks::OnVehicleHurt.Add([&](const std::string& s, float h, float armor) {
-    ++heard;
-    health += h;
-    EXPECT_EQ(s, DamageHooks::kThrown);
-    EXPECT_FLOAT_EQ(armor, 0.0f);
-  });
-  TQ_PlayerManager& car = Vehicle({0.0f, 1.0f, 5.0f});
-  Handle<Node> rock = &Throw({0.0f, 1.0f, 0.0f}, 0.0f, 12.0f).GetNode();
-  for (int i = 0; i < 60 && rock; ++i) Frames(1);
-  DamageHooks::OnVehicleHurt.Remove(c);
-  EXPECT_FLOAT_EQ(car.hp, 38.0f) << "hurt once, as without a listener";
-  EXPECT_EQ(heard, 1);
-  EXPECT_FLOAT_EQ(health, 12.0f);
 }
 
 TEST_F(ThrowedObject, WithoutATrailItStillHitsAndGoes) {
