@@ -222,7 +222,7 @@ void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB) {
   Collider* self = collider(sideB ? event.userB : event.userA);
   Collider* other = collider(sideB ? event.userA : event.userB);
   auto bothEnabled = [&] { return live() && self->IsActiveAndEnabled() && other->IsActiveAndEnabled(); };
-  if (!bothEnabled()) return;
+  if (!self->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) return;
 
   Node* receivers[2] = {&self->GetNode(), nullptr};
   if (RigidBody* b = self->AttachedBody(); b && &b->GetNode() != receivers[0]) receivers[1] = &b->GetNode();
@@ -230,8 +230,9 @@ void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB) {
   Node* otherNode = otherBody ? &otherBody->GetNode() : &other->GetNode();
 
   // Built when the first component that may listen is met: the body and the collider themselves
-  // never do, and most pairs (a crowd standing on the ground) have no other component.
-  Contact contact;
+  // never do, and most pairs (a crowd standing on the ground) have no other component. The points
+  // go into one buffer kept across events.
+  Contact& contact = contact_;
   TriggerContact trigger;
   bool built = false;
   auto build = [&] {
@@ -245,20 +246,29 @@ void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB) {
     contact.otherBody = otherBody;
     contact.otherNode = otherNode;
     contact.relativeVelocity = sideB ? -event.relativeVelocity : event.relativeVelocity;
-    contact.points = world_.PointsOf(event, sideB);
+    world_.PointsOf(event, sideB, contact.points);
   };
   const Component* selfBody = self->AttachedBody();
+  // Only a hook can destroy, disable or remove anything: the sides are checked again after each call.
+  bool hookRan = false;
   for (Node* node : receivers) {
     // A hook may close a scene at once: nothing of it is touched unless both colliders still live.
-    if (!node || !bothEnabled()) return;
+    if (!node || (hookRan && !bothEnabled())) return;
+    hookRan = false;
     // Components added by a hook join after this event.
     const std::size_t count = node->Components().size();
     for (std::size_t i = 0; i < count; ++i) {
-      if (!bothEnabled()) return;
+      if (hookRan) {
+        if (!bothEnabled()) return;
+        hookRan = false;
+      }
       if (i >= node->Components().size()) break;
-      std::shared_ptr<Component> comp = node->Components()[i];
-      if (comp.get() == self || comp.get() == selfBody || !comp->IsActiveAndEnabled()) continue;
+      Component* raw = node->Components()[i].get();
+      if (raw == self || raw == selfBody || !raw->IsActiveAndEnabled()) continue;
       if (!built) build();
+      // Held while its hook runs: the hook may remove it.
+      std::shared_ptr<Component> comp = node->Components()[i];
+      hookRan = true;
       if (event.trigger) {
         if (event.phase == ContactPhase::Begin) comp->TriggerEnter(trigger);
         else if (event.phase == ContactPhase::Stay) comp->TriggerStay(trigger);

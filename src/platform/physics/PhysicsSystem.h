@@ -6,6 +6,7 @@
 // components of both sides (the collider's node, and its body's node when that is another one),
 // each call re-checking that both colliders are still enabled and not being destroyed.
 #include "platform/engine/Engine.h"
+#include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <optional>
@@ -75,7 +76,7 @@ class PhysicsSystem : public EngineSystem {
   PhysicsWorld world_;
   std::vector<RigidBody*> bodies_;       // enabled bodies (removed in their Disabled hook)
   std::vector<Collider*> colliders_;     // enabled colliders (removed in their Disabled hook)
-  std::vector<ContactEvent> delivering_;
+  Contact contact_;                      // what the contact hooks receive, its points buffer kept across events
 };
 
 }  // namespace rr

@@ -140,6 +140,8 @@ class PhysicsWorld {
   const std::vector<ContactPoint>& StepPoints() const;
   /// An event's points as its side A sees them, or with the normals negated for side B.
   std::vector<ContactPoint> PointsOf(const ContactEvent& event, bool forSideB = false) const;
+  /// PointsOf into out (replacing its contents), so a caller can keep one buffer across events.
+  void PointsOf(const ContactEvent& event, bool forSideB, std::vector<ContactPoint>& out) const;
   /// TakeSteps, then for each step Step() and afterEachStep(). Returns the number of steps.
   int Advance(float frameTime, const std::function<void()>& afterEachStep = {});
   /// Calls fn for every awake dynamic body with the pose of its origin (to write nodes after a step).

@@ -49,13 +49,18 @@ const std::vector<ContactEvent>& PhysicsWorld::StepEvents() const { return impl_
 const std::vector<ContactPoint>& PhysicsWorld::StepPoints() const { return impl_->points; }
 
 std::vector<ContactPoint> PhysicsWorld::PointsOf(const ContactEvent& event, bool forSideB) const {
-  const std::vector<ContactPoint>& all = impl_->points;
   std::vector<ContactPoint> out;
-  if (event.firstPoint + event.pointCount > all.size()) return out;
+  PointsOf(event, forSideB, out);
+  return out;
+}
+
+void PhysicsWorld::PointsOf(const ContactEvent& event, bool forSideB, std::vector<ContactPoint>& out) const {
+  const std::vector<ContactPoint>& all = impl_->points;
+  out.clear();
+  if (event.firstPoint + event.pointCount > all.size()) return;
   out.assign(all.begin() + event.firstPoint, all.begin() + event.firstPoint + event.pointCount);
   if (forSideB)
     for (ContactPoint& p : out) p.normal = -p.normal;
-  return out;
 }
 
 void PhysicsWorld::ForEachMovedBody(const std::function<void(BodyId, const Pose&, std::uint64_t)>& fn) const {
