@@ -46,10 +46,19 @@ btTransform Impl::ColliderWorld(const Collider& c) const {
 }
 
 void Impl::DropPairs(std::uint32_t objectId) {
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    if (it->second.objectA == objectId || it->second.objectB == objectId) it = pairs.erase(it);
-    else ++it;
+  for (std::size_t i = 0; i < pairs.size();) {
+    if (pairs[i].objectA == objectId || pairs[i].objectB == objectId) RemovePairAt(i);
+    else ++i;
   }
+}
+
+void Impl::RemovePairAt(std::size_t i) {
+  pairIndex.Erase(pairs[i].key);
+  if (i + 1 != pairs.size()) {
+    pairs[i] = pairs.back();
+    pairIndex.Set(pairs[i].key, static_cast<std::uint32_t>(i));
+  }
+  pairs.pop_back();
 }
 
 namespace {
@@ -176,6 +185,7 @@ void PhysicsWorld::SetLayers(const PhysicsLayers& layers) {
   Impl& m = *impl_;
   m.layers = layers;
   m.pairs.clear();
+  m.pairIndex.Clear();
   for (Impl::Body* b : m.bodyList) {
     m.world->removeRigidBody(b->rb.get());
     m.InsertBody(*b);

@@ -2,6 +2,7 @@
 // Inside of PhysicsWorld, shared by its source files (PhysicsWorld.cpp: bodies and colliders,
 // PhysicsWorldStep.cpp: stepping and events, PhysicsWorldQuery.cpp: queries and explosions).
 #include "platform/physics/ColliderShape.h"
+#include "platform/physics/PhysicsPairIndex.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -39,6 +40,7 @@ struct PhysicsWorld::Impl {
 
   /// A pair that touched in some step.
   struct Pair {
+    std::uint64_t key = 0;                         ///< objectA in the high half, objectB in the low
     std::uint64_t stamp = 0;                       ///< step in which it was last seen
     bool trigger = false;
     std::uint32_t objectA = 0, objectB = 0;        ///< object ids, A the lower
@@ -66,7 +68,8 @@ struct PhysicsWorld::Impl {
   double accumulator = 0.0;
   std::uint64_t stepCount = 0;
   bool aabbsStale = true;
-  std::unordered_map<std::uint64_t, Pair> pairs;
+  std::vector<Pair> pairs;                         ///< tracked pairs, in no particular order
+  PhysicsPairIndex pairIndex;                      ///< a pair's key -> its place in `pairs`
   std::vector<ContactEvent> events;
   std::vector<ContactPoint> points;
   std::vector<std::pair<std::uint32_t, btPersistentManifold*>> scratch;
@@ -85,6 +88,8 @@ struct PhysicsWorld::Impl {
   btTransform ColliderWorld(const Collider& c) const;
   /// Forgets the tracked pairs of an object that leaves the world.
   void DropPairs(std::uint32_t objectId);
+  /// Forgets pairs[i]; the last pair takes its place.
+  void RemovePairAt(std::size_t i);
   /// The collider of a Bullet object for a compound child index (or -1).
   Collider* Resolve(const btCollisionObject* object, int childIndex) const;
   /// The body a Bullet object belongs to (its own or the one a trigger rides on).

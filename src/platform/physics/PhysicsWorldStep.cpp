@@ -120,16 +120,19 @@ void Impl::GatherEvents() {
     const btCollisionObject* a = swap ? o1 : o0;
     const btCollisionObject* b = swap ? o0 : o1;
     const std::uint64_t key = (static_cast<std::uint64_t>(ObjectId(a)) << 32) | ObjectId(b);
-    auto [it, fresh] = pairs.try_emplace(key);
-    Pair& pair = it->second;
-    if (pair.stamp != stamp || fresh) {
+    std::uint32_t at = pairIndex.Find(key);
+    const bool fresh = at == PhysicsPairIndex::kNone;
+    if (fresh || pairs[at].stamp != stamp) {
       const btManifoldPoint& first = man->getContactPoint(0);
       Collider* ca = Resolve(a, swap ? first.m_index1 : first.m_index0);
       Collider* cb = Resolve(b, swap ? first.m_index0 : first.m_index1);
-      if (!ca || !cb) {
-        if (fresh) pairs.erase(it);
-        continue;
+      if (!ca || !cb) continue;
+      if (fresh) {
+        at = static_cast<std::uint32_t>(pairs.size());
+        pairs.emplace_back().key = key;
+        pairIndex.Set(key, at);
       }
+      Pair& pair = pairs[at];
       const bool begins = fresh || pair.stamp + 1 != stamp;
       pair.stamp = stamp;
       pair.trigger = trigger;
@@ -150,8 +153,8 @@ void Impl::GatherEvents() {
       e.relativeVelocity = ToGlm(va - vb);
       events.push_back(e);
     }
-    events[pair.eventIndex].pointCount += counted;
-    scratch.emplace_back(pair.eventIndex, man);
+    events[pairs[at].eventIndex].pointCount += counted;
+    scratch.emplace_back(pairs[at].eventIndex, man);
   }
 
   // Pass 2: the points, each event's run contiguous, normals from B toward A.
@@ -179,16 +182,15 @@ void Impl::GatherEvents() {
   }
 
   // Pairs not seen this step have come apart.
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    Pair& pair = it->second;
-    if (pair.stamp == stamp) {
-      ++it;
+  for (std::size_t i = 0; i < pairs.size();) {
+    if (pairs[i].stamp == stamp) {
+      ++i;
       continue;
     }
-    ContactEvent e = EventOf(pair, ContactPhase::End);
+    ContactEvent e = EventOf(pairs[i], ContactPhase::End);
     e.firstPoint = offset;
     events.push_back(e);
-    it = pairs.erase(it);
+    RemovePairAt(i);
   }
 }
 
