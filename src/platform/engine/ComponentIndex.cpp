@@ -59,8 +59,8 @@ void ComponentIndex::Add(Component& c) {
   }
   bucket->list.Add(c);
   c.typeList = &bucket->list;
-  c.hooks = bucket->hooks;
-  if (c.hooks != 0) firstFrames.Add(c);
+  c.hooks = bucket->hooks | kHooksRecorded;
+  if (c.hooks & kFrameHooks) firstFrames.Add(c);
   if (c.hooks & kHookPhysicsStep) physicsSteps.Add(c);
   if (c.hooks & kHookEveryFrame) everyFrames.Add(c);
 }

@@ -56,18 +56,38 @@ enum ComponentHook : std::uint8_t {
   kHookFirstFrame = 1,
   kHookPhysicsStep = 2,
   kHookEveryFrame = 4,
-  kAllHooks = 7,
+  kHookContacts = 8,     ///< any of ContactBegin, ContactStay, ContactEnd
+  kHookTriggers = 16,    ///< any of TriggerEnter, TriggerStay, TriggerExit
+  kFrameHooks = 7,       ///< the hooks the frame dispatches from the engine's lists
+  kAllHooks = 31,
+  kHooksRecorded = 32,   ///< set on a listed component: its bits above are known
 };
 
-/// Which dispatched hooks a class overrides, from the member pointers its own scope names (RR_TYPE
-/// passes &T::FirstFrame, &T::PhysicsStep, &T::EveryFrame): a hook nobody overrode still points
-/// into Component.
-template <class First, class Physics, class Every>
-constexpr std::uint8_t HookBits(First, Physics, Every) {
+/// Which hooks a class overrides, from the member pointers its own scope names (RR_TYPE passes
+/// &T::FirstFrame, &T::PhysicsStep, &T::EveryFrame and the six contact and trigger hooks): a hook
+/// nobody overrode still points into Component.
+template <class Hook>
+struct HookOverride;
+/// For a one-argument hook: whether a class other than Component declares it, and its argument.
+template <class Class, class Arg>
+struct HookOverride<void (Class::*)(Arg)> {
+  static constexpr bool overridden = !std::is_same_v<Class, Component>;
+  using Argument = std::remove_cv_t<std::remove_reference_t<Arg>>;
+};
+template <class Hook, class Argument>
+constexpr bool OverridesHookOf() {
+  return HookOverride<Hook>::overridden && std::is_same_v<typename HookOverride<Hook>::Argument, Argument>;
+}
+
+template <class First, class Physics, class Every, class... ContactHooks>
+constexpr std::uint8_t HookBits(First, Physics, Every, ContactHooks...) {
   using Plain = void (Component::*)();
+  constexpr bool contacts = (false || ... || OverridesHookOf<ContactHooks, Contact>());
+  constexpr bool triggers = (false || ... || OverridesHookOf<ContactHooks, TriggerContact>());
   return static_cast<std::uint8_t>((std::is_same_v<First, Plain> ? 0 : kHookFirstFrame) |
                                    (std::is_same_v<Physics, Plain> ? 0 : kHookPhysicsStep) |
-                                   (std::is_same_v<Every, Plain> ? 0 : kHookEveryFrame));
+                                   (std::is_same_v<Every, Plain> ? 0 : kHookEveryFrame) |
+                                   (contacts ? kHookContacts : 0) | (triggers ? kHookTriggers : 0));
 }
 
 /// Records the hooks of a registered component class (RR_REGISTER calls it).
@@ -98,6 +118,11 @@ class ComponentIndex {
   void Compact();
   /// Unlists everything.
   void Clear();
+  /// False only when c's class is known not to override the contact hooks (or, with triggers, the
+  /// trigger hooks), so the physics need not call them.
+  static bool MayListen(const Component& c, bool triggers) {
+    return !(c.hooks & kHooksRecorded) || (c.hooks & (triggers ? kHookTriggers : kHookContacts));
+  }
 
   /// Components whose class overrides FirstFrame, EveryFrame or PhysicsStep, until their first frame ran.
   ComponentList firstFrames{&Component::firstFrameSlot};

@@ -189,7 +189,9 @@ const TypeInfo& BuildTypeInfo(const char* name) {
   const ::rr::TypeInfo* Type() const override { return &StaticType(); } \
   template <class Self>                                        \
   static constexpr std::uint8_t DispatchedHooks() {            \
-    return ::rr::HookBits(&Self::FirstFrame, &Self::PhysicsStep, &Self::EveryFrame); \
+    return ::rr::HookBits(&Self::FirstFrame, &Self::PhysicsStep, &Self::EveryFrame, &Self::ContactBegin, \
+                          &Self::ContactStay, &Self::ContactEnd, &Self::TriggerEnter, &Self::TriggerStay, \
+                          &Self::TriggerExit);                                          \
   }                                                            \
                                                               \
  private:

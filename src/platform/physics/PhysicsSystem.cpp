@@ -2,6 +2,7 @@
 
 #include "platform/content/ContentErrors.h"
 #include "platform/content/Resources.h"
+#include "platform/engine/ComponentIndex.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider.h"
@@ -230,7 +231,8 @@ void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB) {
   Node* otherNode = otherBody ? &otherBody->GetNode() : &other->GetNode();
 
   // Built when the first component that may listen is met: the body and the collider themselves
-  // never do, and most pairs (a crowd standing on the ground) have no other component. The points
+  // never do, nor a class that does not override the hook, and most pairs (a crowd standing on the
+  // ground) have no other component. The points
   // go into one buffer kept across events.
   Contact& contact = contact_;
   TriggerContact trigger;
@@ -264,7 +266,9 @@ void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB) {
       }
       if (i >= node->Components().size()) break;
       Component* raw = node->Components()[i].get();
-      if (raw == self || raw == selfBody || !raw->IsActiveAndEnabled()) continue;
+      if (raw == self || raw == selfBody || !ComponentIndex::MayListen(*raw, event.trigger) ||
+          !raw->IsActiveAndEnabled())
+        continue;
       if (!built) build();
       // Held while its hook runs: the hook may remove it.
       std::shared_ptr<Component> comp = node->Components()[i];

@@ -33,7 +33,26 @@ class IndexedQuiet : public Component {
   RR_TYPE(IndexedQuiet)
 };
 
+/// Registered, listens to touches only.
+class IndexedToucher : public Component {
+  RR_TYPE(IndexedToucher)
+ protected:
+  void ContactStay(const Contact&) override {}
+};
+
+/// Inherits the touch hook and adds a trigger hook and a frame hook.
+class IndexedTriggered : public IndexedToucher {
+  RR_TYPE(IndexedTriggered)
+ protected:
+  void TriggerExit(const TriggerContact&) override {}
+  void PhysicsStep() override {}
+};
+
 void IndexedBase::Describe(TypeBuilder<IndexedBase>&) {}
+void IndexedToucher::Describe(TypeBuilder<IndexedToucher>&) {}
+void IndexedTriggered::Describe(TypeBuilder<IndexedTriggered>&) {}
+RR_REGISTER(IndexedToucher)
+RR_REGISTER(IndexedTriggered)
 void IndexedDerived::Describe(TypeBuilder<IndexedDerived>&) {}
 void IndexedQuiet::Describe(TypeBuilder<IndexedQuiet>&) {}
 RR_REGISTER(IndexedBase)
@@ -56,12 +75,24 @@ TEST_F(ComponentIndexTest, HooksAreRecordedPerClassAndInherited) {
   static_assert(IndexedDerived::DispatchedHooks<IndexedDerived>() == kHookEveryFrame);
   static_assert(IndexedQuiet::DispatchedHooks<IndexedQuiet>() == 0);
   EXPECT_EQ(RecordedComponentHooks(typeid(IndexedDerived)), kHookEveryFrame);
+  // The physics skips contact and trigger hooks that no class in the chain overrides.
+  static_assert(IndexedToucher::DispatchedHooks<IndexedToucher>() == kHookContacts);
+  static_assert(IndexedTriggered::DispatchedHooks<IndexedTriggered>() ==
+                (kHookContacts | kHookTriggers | kHookPhysicsStep));
   // A class that never registered gets every hook, so it is never left out of a pass.
   struct Unregistered : Component {};
   EXPECT_EQ(RecordedComponentHooks(typeid(Unregistered)), kAllHooks);
 
   auto& derived = engine.CreateNode("d").Add<IndexedDerived>();
-  engine.CreateNode("q").Add<IndexedQuiet>();
+  auto& quiet = engine.CreateNode("q").Add<IndexedQuiet>();
+  auto& toucher = engine.CreateNode("t").Add<IndexedToucher>();
+  auto& unregistered = engine.CreateNode("u").Add<Unregistered>();
+  EXPECT_FALSE(ComponentIndex::MayListen(quiet, false));
+  EXPECT_FALSE(ComponentIndex::MayListen(quiet, true));
+  EXPECT_TRUE(ComponentIndex::MayListen(toucher, false));
+  EXPECT_FALSE(ComponentIndex::MayListen(toucher, true));
+  EXPECT_TRUE(ComponentIndex::MayListen(unregistered, false));
+  EXPECT_TRUE(ComponentIndex::MayListen(unregistered, true));
   engine.RunFrame(kFrame);
   engine.RunFrame(kFrame);
   EXPECT_EQ(derived.frames, 2);
