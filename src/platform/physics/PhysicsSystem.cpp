@@ -209,17 +209,20 @@ void PhysicsSystem::StepPhysics(float) {
   PushBodyPoses();
   const std::vector<ContactEvent>& events = world_.StepEvents();
   for (std::size_t i = 0; i < events.size(); ++i) {
-    Deliver(events[i], false);
-    Deliver(events[i], true);
+    // Side B needs no fresh look-up of the two colliders unless a hook of side A ran.
+    bool checked = false;
+    Deliver(events[i], false, checked);
+    Deliver(events[i], true, checked);
   }
 }
 
-void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB) {
+void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB, bool& checked) {
   const ColliderId selfId = sideB ? event.colliderB : event.colliderA;
   const ColliderId otherId = sideB ? event.colliderA : event.colliderB;
   auto live = [&] { return world_.IsAlive(selfId) && world_.IsAlive(otherId); };
   auto collider = [](std::uint64_t tag) { return reinterpret_cast<Collider*>(static_cast<std::uintptr_t>(tag)); };
-  if (!live()) return;
+  if (!checked && !live()) return;
+  checked = true;
   Collider* self = collider(sideB ? event.userB : event.userA);
   Collider* other = collider(sideB ? event.userA : event.userB);
   auto bothEnabled = [&] { return live() && self->IsActiveAndEnabled() && other->IsActiveAndEnabled(); };
@@ -273,6 +276,7 @@ void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB) {
       // Held while its hook runs: the hook may remove it.
       std::shared_ptr<Component> comp = node->Components()[i];
       hookRan = true;
+      checked = false;
       if (event.trigger) {
         if (event.phase == ContactPhase::Begin) comp->TriggerEnter(trigger);
         else if (event.phase == ContactPhase::Stay) comp->TriggerStay(trigger);

@@ -70,7 +70,8 @@ class PhysicsSystem : public EngineSystem {
  private:
   void PullMovedNodes();
   void PushBodyPoses();
-  void Deliver(const ContactEvent& event, bool sideB);
+  // checked: both colliders were found live and no hook has run since; kept up to date.
+  void Deliver(const ContactEvent& event, bool sideB, bool& checked);
   void AttachSubtree(Node& node, RigidBody* body);
 
   PhysicsWorld world_;
