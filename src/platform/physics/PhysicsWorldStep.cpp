@@ -102,6 +102,8 @@ void Impl::GatherEvents() {
   const std::uint64_t stamp = stepCount;
 
   // Pass 1: one event per touching pair (a compound meets another object in several manifolds).
+  std::uint64_t lastKey = 0;
+  std::uint32_t lastAt = PhysicsPairIndex::kNone;
   const int manifolds = dispatcher->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(i);
@@ -120,7 +122,8 @@ void Impl::GatherEvents() {
     const btCollisionObject* a = swap ? o1 : o0;
     const btCollisionObject* b = swap ? o0 : o1;
     const std::uint64_t key = (static_cast<std::uint64_t>(ObjectId(a)) << 32) | ObjectId(b);
-    std::uint32_t at = pairIndex.Find(key);
+    // A compound's manifolds with the same object often come one after another.
+    std::uint32_t at = key == lastKey ? lastAt : pairIndex.Find(key);
     const bool fresh = at == PhysicsPairIndex::kNone;
     if (fresh || pairs[at].stamp != stamp) {
       const btManifoldPoint& first = man->getContactPoint(0);
@@ -153,6 +156,8 @@ void Impl::GatherEvents() {
       e.relativeVelocity = ToGlm(va - vb);
       events.push_back(e);
     }
+    lastKey = key;
+    lastAt = at;
     events[pairs[at].eventIndex].pointCount += counted;
     scratch.emplace_back(pairs[at].eventIndex, man);
   }
