@@ -208,9 +208,12 @@ void PhysicsSystem::StepPhysics(float) {
   world_.Step();
   PushBodyPoses();
   const std::vector<ContactEvent>& events = world_.StepEvents();
+  // Every collider of a gathered event is in the world (one that leaves takes its pairs along), so
+  // until the first hook runs nothing needs looking up; after that, once per event, and side B
+  // again only if a hook of side A ran.
+  const std::uint64_t callsAtGather = hookCalls_;
   for (std::size_t i = 0; i < events.size(); ++i) {
-    // Side B needs no fresh look-up of the two colliders unless a hook of side A ran.
-    bool checked = false;
+    bool checked = hookCalls_ == callsAtGather;
     Deliver(events[i], false, checked);
     Deliver(events[i], true, checked);
   }
@@ -277,6 +280,7 @@ void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB, bool& checked
       std::shared_ptr<Component> comp = node->Components()[i];
       hookRan = true;
       checked = false;
+      ++hookCalls_;
       if (event.trigger) {
         if (event.phase == ContactPhase::Begin) comp->TriggerEnter(trigger);
         else if (event.phase == ContactPhase::Stay) comp->TriggerStay(trigger);

@@ -9,6 +9,7 @@
 #include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,7 @@ class PhysicsSystem : public EngineSystem {
   PhysicsWorld world_;
   std::vector<RigidBody*> bodies_;       // enabled bodies (removed in their Disabled hook)
   std::vector<Collider*> colliders_;     // enabled colliders (removed in their Disabled hook)
+  std::uint64_t hookCalls_ = 0;          // contact and trigger hooks called so far
   Contact contact_;                      // what the contact hooks receive, its points buffer kept across events
 };
 
