@@ -18,6 +18,7 @@
 #include "platform/scene/SceneSystem.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/TextLabel.h"
+#include "support/ShippedLevel.h"
 
 namespace rr::test {
 namespace {
@@ -86,21 +87,16 @@ bool ArrowsApart(Node& root) {
 }
 
 TEST(EnemyPointers, TheLevelPointsAtTheWaveAndMarksTheLastFew) {
-  Resources::SetContentDirectory(std::string(RR_SOURCE_DIR) + "/content");
-  Prefs::OpenInMemory();
-  Log::StartCapture();
   {
-    Engine engine;
-    PhysicsSystem::Install(engine);
-    ASSERT_TRUE(Scenes::System().LoadNow("Highway"));
-    engine.RunFrame(1.0f / 60.0f);
+    ShippedLevel level;
+    ASSERT_TRUE(level.Loaded());
+    Engine& engine = level.engine();
     EnemyPointers* pointers = engine.FindFirst<EnemyPointers>();
     ASSERT_NE(pointers, nullptr) << "the level carries the pointers";
     Node& root = pointers->GetNode();
     // Headless, nothing lays the canvas out: give it the reference size.
     root.Get<RectLayout>()->SetLastRect(Rect{{0, 0}, {1280, 720}});
-    TQ_GamePlayManager::Instance()->StartGame();
-    for (int i = 0; i < 60 * 5 && !Log::Contains("Started Game"); ++i) engine.RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(level.Start());
     engine.RunFrame(1.0f / 60.0f);
     std::vector<TQ_Enemy*> zombies = engine.FindAll<TQ_Enemy>();
     ASSERT_GE(zombies.size(), 4u);
@@ -150,8 +146,6 @@ TEST(EnemyPointers, TheLevelPointsAtTheWaveAndMarksTheLastFew) {
     EXPECT_FALSE(pointers->leftBox->ActiveSelf());
     EXPECT_EQ(ActiveCopies(root, "Arrow"), 0);
   }
-  Log::StopCapture();
-  Prefs::Close();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/ui/TextLabel.h"
+#include "support/ShippedLevel.h"
 
 namespace rr::test {
 namespace {
@@ -36,21 +37,16 @@ TEST(ResultCoins, CaptionSaysHowFarTheNextPurchaseIs) {
 }
 
 TEST(ResultCoins, AClearedWaveShowsTheBalanceAfterThePayoutAndTheCheapestThingNotOwned) {
-  Resources::SetContentDirectory(std::string(RR_SOURCE_DIR) + "/content");
-  Prefs::OpenInMemory();
-  Prefs::SetInt("Currency", 40);
-  Log::StartCapture();
   {
-    Engine engine;
-    PhysicsSystem::Install(engine);
-    ASSERT_TRUE(Scenes::System().LoadNow("Highway"));
-    engine.RunFrame(1.0f / 60.0f);
+    ShippedLevel level;
+    ASSERT_TRUE(level.Loaded());
+    Engine& engine = level.engine();
+    Prefs::SetInt("Currency", 40);
     ResultCoins* coins = engine.FindFirst<ResultCoins>();
     ASSERT_NE(coins, nullptr) << "the level HUD carries the coin lines";
     ResultCoins::Purchase first = ResultCoins::NextPurchase();
     EXPECT_FALSE(first.name.empty());
-    TQ_GamePlayManager::Instance()->StartGame();
-    for (int i = 0; i < 60 * 5 && !Log::Contains("Started Game"); ++i) engine.RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(level.Start());
     engine.RunFrame(1.0f / 60.0f);
     for (TQ_Enemy* zombie : engine.FindAll<TQ_Enemy>()) zombie->Damage(10000.0f);
     engine.RunFrame(1.0f / 60.0f);
@@ -64,8 +60,6 @@ TEST(ResultCoins, AClearedWaveShowsTheBalanceAfterThePayoutAndTheCheapestThingNo
     Prefs::SetInt("StarterCar_FrontSpikes", 1);
     EXPECT_NE(ResultCoins::NextPurchase().name, "Front Spikes");
   }
-  Log::StopCapture();
-  Prefs::Close();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/scene/SceneSystem.h"
 #include "platform/ui/ImageWidget.h"
 #include "platform/ui/TextLabel.h"
+#include "support/ShippedLevel.h"
 #include "vehicle/RamFeedback.h"
 #include "vehicle/TQ_PlayerManager.h"
 
@@ -36,24 +37,15 @@ TEST(RamFeedback, JoltGrowsWithSpeedFromTheRammingSpeedOn) {
 
 // The shipped level with its vehicle handed over and no wave.
 struct LevelRam : ::testing::Test {
-  Engine engine;
+  ShippedLevel level;
+  Engine& engine = level.engine();
   Handle<TQ_PlayerManager> car;
   void SetUp() override {
-    Resources::SetContentDirectory(std::string(RR_SOURCE_DIR) + "/content");
-    Prefs::OpenInMemory();
-    Log::StartCapture();
-    PhysicsSystem::Install(engine);
-    ASSERT_TRUE(Scenes::System().LoadNow("Highway"));
-    engine.RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(level.Loaded());
     engine.FindFirst<TQ_WaveManager>()->SetEnabled(false);
-    car = TQ_GamePlayManager::Instance()->playerVehicle;
+    car = level.Vehicle();
     ASSERT_TRUE(car);
-    engine.FindFirst<TQ_UIManager>()->StartGame();  // the START button: in-game panel, then the count-down
-    for (int i = 0; i < 60 * 5 && !Log::Contains("Started Game"); ++i) engine.RunFrame(1.0f / 60.0f);
-  }
-  void TearDown() override {
-    Log::StopCapture();
-    Prefs::Close();
+    ASSERT_TRUE(level.Start());
   }
   // A walker 8 units ahead, the car rolling at it.
   Handle<TQ_Enemy> RamAt(float kmh) {
