@@ -132,6 +132,8 @@ void RamTable() {
     if (!arena.car) continue;
     std::string vehicleName = arena.CarNode().Name();
     for (const char* kind : kKinds) {
+      // Older content (RR_CONTENT) may lack the later kinds.
+      if (!Resources::Template(kind) || !Resources::Template(kind)->Get<TQ_Enemy>()) continue;
       std::printf("%-14s %-14s", vehicleName.c_str(), kind + 6);
       std::string rams;
       const float hp = Resources::Template(kind)->Get<TQ_Enemy>()->hp;
