@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "support/InputFrames.h"
 #include "flow/GamePauseMenu.h"
 #include "flow/LoadLevel.h"
 #include "platform/engine/Engine.h"
@@ -64,17 +65,9 @@ class FlowFixture : public ::testing::Test {
   }
 
   /// One frame of 1/60 s; `input` runs where the window's events would arrive.
-  void Frame(const std::function<void(Input&)>& input = {}) {
-    Input& in = Input::Main();
-    in.BeginFrame();
-    if (input) input(in);
-    engine.RunFrame(1.0f / 60.0f);
-  }
+  void Frame(const std::function<void(Input&)>& input = {}) { InputFrame(engine, input); }
   /// Presses a key for one frame and releases it in the next.
-  void Tap(KeyCode key) {
-    Frame([&](Input& in) { in.PressKey(key); });
-    Frame([&](Input& in) { in.ReleaseKey(key); });
-  }
+  void Tap(KeyCode key) { TapKey(engine, key); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/InputFrames.h"
 #include "OptionsFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DropDown.h"
@@ -33,16 +34,8 @@ class OptionsMenuTemplate : public OptionsFixture {
                   "children":[{"template":"OptionsMenu","name":"Options"}]}]})");
     ASSERT_TRUE(Input::Main().LoadConfig(content.Path() + "/input/axes.json"));
   }
-  void Frame(const std::function<void(Input&)>& input = {}) {
-    Input& in = Input::Main();
-    in.BeginFrame();
-    if (input) input(in);
-    engine.RunFrame(1.0f / 60.0f);
-  }
-  void Tap(KeyCode key) {
-    Frame([&](Input& in) { in.PressKey(key); });
-    Frame([&](Input& in) { in.ReleaseKey(key); });
-  }
+  void Frame(const std::function<void(Input&)>& input = {}) { InputFrame(engine, input); }
+  void Tap(KeyCode key) { TapKey(engine, key); }
   OptionsNavigator& Navigator() { return *N("Canvas/Options").Get<OptionsNavigator>(); }
   Node& Page(const std::string& name) { return N("Canvas/Options/Pages/" + name); }
   void Tab(const std::string& name) { N("Canvas/Options/" + name + "Tab").Get<Button>()->Press(); }
