@@ -24,7 +24,6 @@ RR_NAMED_ENUM(EmitterShape, {{EmitterShape::Cone, "Cone"}, {EmitterShape::Sphere
 RR_NAMED_ENUM(ParticleLook, {{ParticleLook::Billboard, "Billboard"}, {ParticleLook::Cube, "Cube"}})
 RR_NAMED_ENUM(ParticleBlend, {{ParticleBlend::Alpha, "Alpha"}, {ParticleBlend::Additive, "Additive"}})
 
-#undef RR_NAMED_ENUM
 
 /// Bursts: [time, count].
 template <>
