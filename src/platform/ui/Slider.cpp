@@ -67,7 +67,7 @@ void Slider::Draw(UiDrawContext& context, const Rect& rect) {
   context.Fill({rect.min, {x, rect.max.y}}, targetColor * tint);
   if (showHandle) {
     const float h = handleWidth * 0.5f;
-    const float grow = rect.Size().y * 0.15f;
+    const float grow = rect.Size().y * 0.08f;  // stacked sliders keep a visible gap between handles
     context.Fill({{x - h, rect.min.y - grow}, {x + h, rect.max.y + grow}}, handleColor * tint);
   }
 }
