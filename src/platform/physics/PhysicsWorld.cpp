@@ -24,6 +24,17 @@ Impl::Collider* Impl::FindCollider(ColliderId id) const {
   return it == colliders.end() ? nullptr : it->second.get();
 }
 
+bool Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+      (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0)
+    return false;
+  const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+  const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+  const int noResponse = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  return !oa->isStaticOrKinematicObject() || !ob->isStaticOrKinematicObject() ||
+         (oa->getCollisionFlags() & noResponse) != 0 || (ob->getCollisionFlags() & noResponse) != 0;
+}
+
 bool Impl::IsDynamic(const Body& b) { return !b.desc.kinematic && b.desc.mass > 0.0f; }
 
 Impl::Body* Impl::OwnerOf(const btCollisionObject* object) {
@@ -103,17 +114,32 @@ void Impl::InsertBody(Body& b) {
   int mask = b.solids.empty() ? 0 : MaskOf(b.desc.layer);
   world->addRigidBody(&rb, GroupOf(b.desc.layer), mask);
   ApplyMotionSettings(b);
-  rb.activate(true);
+  if (IsDynamic(b) || b.desc.kinematic) rb.activate(true);
   aabbsStale = true;
+}
+
+bool Impl::LoneSolid(const Body& b) {
+  return b.solids.size() == 1 && glm::all(b.desc.freezeRotation);
+}
+
+btVector3 Impl::MassCentre(const Body& b) const {
+  return b.rb->getWorldTransform() * (b.centreOfMass.inverse() * ToBt(b.desc.centreOfMass));
 }
 
 void Impl::RebuildBody(Body& b) {
   DropPairs(b.id.value);
   world->removeRigidBody(b.rb.get());
+  const btTransform pose = b.rb->getWorldTransform() * b.centreOfMass.inverse();
+  const btTransform lastPose = b.rb->getInterpolationWorldTransform() * b.centreOfMass.inverse();
+  b.centreOfMass = btTransform(btQuaternion::getIdentity(), ToBt(b.desc.centreOfMass));
   bool bare = b.solids.size() == 1 && b.desc.centreOfMass == glm::vec3(0.0f) &&
               b.solids[0]->desc.local.position == glm::vec3(0.0f) &&
               b.solids[0]->desc.local.rotation == glm::quat(1, 0, 0, 0) &&
               b.solids[0]->shape.offset.getOrigin().isZero();
+  if (LoneSolid(b)) {
+    b.centreOfMass = ToBt(b.solids[0]->desc.local) * b.solids[0]->shape.offset;
+    bare = true;
+  }
   if (b.solids.empty()) {
     b.compound.reset();
     b.rb->setCollisionShape(&emptyShape);
@@ -127,6 +153,8 @@ void Impl::RebuildBody(Body& b) {
     b.rb->setCollisionShape(compound.get());
     b.compound = std::move(compound);
   }
+  b.rb->setWorldTransform(pose * b.centreOfMass);
+  b.rb->setInterpolationWorldTransform(lastPose * b.centreOfMass);
   InsertBody(b);
 }
 
@@ -138,7 +166,10 @@ void Impl::InsertColliderObject(Collider& c) {
   o.setCollisionFlags(flags);
   o.setWorldTransform(ColliderWorld(c));
   // A trigger stays awake so that a body asleep inside it keeps being reported.
+  // A static solid sleeps: Bullet then skips its pairs with other sleepers (and other statics),
+  // which would only find the same resting contacts again; anything awake still meets it.
   if (c.desc.trigger) o.setActivationState(DISABLE_DEACTIVATION);
+  else if (!c.body) o.setActivationState(ISLAND_SLEEPING);
   world->addCollisionObject(&o, GroupOf(c.desc.layer), MaskOf(c.desc.layer));
   aabbsStale = true;
 }
@@ -165,6 +196,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings, const PhysicsLayers&
   m.world = std::make_unique<btDiscreteDynamicsWorld>(m.dispatcher.get(), m.broadphase.get(), m.solver.get(),
                                                       m.config.get());
   m.world->setGravity(ToBt(m.settings.gravity));
+  m.world->getPairCache()->setOverlapFilterCallback(&m.pairFilter);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -301,7 +333,7 @@ void PhysicsWorld::SetAngularVelocity(BodyId body, glm::vec3 velocity) {
 void PhysicsWorld::AddImpulse(BodyId body, glm::vec3 impulse, std::optional<glm::vec3> worldPoint) {
   Impl::Body* b = impl_->FindBody(body);
   if (!b || !Impl::IsDynamic(*b)) return;
-  if (worldPoint) b->rb->applyImpulse(ToBt(impulse), ToBt(*worldPoint) - b->rb->getCenterOfMassPosition());
+  if (worldPoint) b->rb->applyImpulse(ToBt(impulse), ToBt(*worldPoint) - impl_->MassCentre(*b));
   else b->rb->applyCentralImpulse(ToBt(impulse));
   b->rb->activate(true);
 }
@@ -371,7 +403,9 @@ void PhysicsWorld::SetDrag(BodyId body, float drag, float angularDrag) {
 void PhysicsWorld::SetFreezeRotation(BodyId body, glm::bvec3 freeze) {
   Impl::Body* b = impl_->FindBody(body);
   if (!b) return;
+  const bool wasLone = Impl::LoneSolid(*b);
   b->desc.freezeRotation = freeze;
+  if (Impl::LoneSolid(*b) != wasLone) impl_->RebuildBody(*b);
   impl_->ApplyMotionSettings(*b);
   b->rb->setAngularVelocity(b->rb->getAngularVelocity() * b->rb->getAngularFactor());
 }

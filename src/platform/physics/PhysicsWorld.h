@@ -11,7 +11,8 @@
 // receiver may remove things. Relative velocities come from the velocities recorded before the
 // step, so they are the approach speed, not what is left after the solver.
 //
-// Bodies and colliders. A body's solid colliders form one compound shape in body space; triggers
+// Bodies and colliders. A body's solid colliders form one compound shape in body space (a lone
+// solid on a body whose rotation is frozen is the body's shape itself, cheaper to collide); triggers
 // are objects of their own (Bullet's no-contact-response flag is per object) that follow their body.
 // A collider without a body is static (or a static trigger). Solid colliders share their body's
 // layer; triggers and body-less colliders use their own.

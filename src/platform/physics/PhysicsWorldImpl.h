@@ -14,6 +14,12 @@ namespace rr {
 struct PhysicsWorld::Impl {
   struct Body;
 
+  /// The broadphase's pair test: the layer matrix, and no pair of two solids that cannot move
+  /// (static or kinematic): the solver leaves such a pair alone and no event reports it.
+  struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  };
+
   /// What a Bullet object's user index says it is.
   enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
 
@@ -33,7 +39,8 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> solids;                 ///< compound child i is solids[i]
     std::vector<Collider*> triggers;               ///< own objects riding on the body
     std::vector<btActionInterface*> actions;       ///< leave the world with the body
-    btTransform centreOfMass = btTransform::getIdentity();  ///< body space -> Bullet's centred space
+    /// Body space -> Bullet's space: the centre of mass, or a lone solid's own place (LoneSolid).
+    btTransform centreOfMass = btTransform::getIdentity();
     btVector3 preStepVelocity{0, 0, 0};
     std::size_t listIndex = 0;                     ///< place in `bodyList`
   };
@@ -58,6 +65,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   btEmptyShape emptyShape;
+  PairFilter pairFilter;
 
   std::uint32_t nextId = 1;                        ///< shared by bodies and colliders: object ids never clash
   std::unordered_map<std::uint32_t, std::unique_ptr<Body>> bodies;
@@ -80,7 +88,12 @@ struct PhysicsWorld::Impl {
   static bool IsDynamic(const Body& b);
   int GroupOf(int layer) const { return static_cast<int>(1u << (layer & 31)); }
   int MaskOf(int layer) const { return static_cast<int>(layers.CollisionMask(layer).value); }
-  /// Rebuilds the body's shape from its solids and re-inserts it.
+  /// True when the body's one solid, off its origin, is the body's own shape (no compound): with
+  /// every rotation frozen no torque turns the body, so where Bullet puts its centre moves nothing.
+  static bool LoneSolid(const Body& b);
+  /// Where the body's centre of mass is in the world (the authored one, whatever Bullet's space).
+  btVector3 MassCentre(const Body& b) const;
+  /// Rebuilds the body's shape from its solids and re-inserts it, keeping its pose.
   void RebuildBody(Body& b);
   void InsertBody(Body& b);
   void ApplyMotionSettings(Body& b);

@@ -130,7 +130,7 @@ void PhysicsWorld::ApplyExplosionImpulse(BodyId body, float strength, glm::vec3 
     if (distance >= radius) return;
     falloff = 1.0f - distance / radius;
   }
-  glm::vec3 com = ToGlm(b->rb->getCenterOfMassPosition());
+  glm::vec3 com = ToGlm(impl_->MassCentre(*b));
   glm::vec3 from = centre - glm::vec3(0.0f, upwardModifier, 0.0f);
   glm::vec3 away = com - from;
   glm::vec3 dir = glm::length(away) > 1e-6f ? glm::normalize(away) : glm::vec3(0.0f, 1.0f, 0.0f);

@@ -24,6 +24,15 @@ ColliderDesc Sphere(float radius) {
   return d;
 }
 
+ColliderDesc Capsule(float radius, float height, glm::vec3 at = glm::vec3(0.0f)) {
+  ColliderDesc d;
+  d.kind = ShapeKind::Capsule;
+  d.radius = radius;
+  d.height = height;
+  d.local.position = at;
+  return d;
+}
+
 BodyDesc Dynamic(glm::vec3 at, bool gravity = true) {
   BodyDesc d;
   d.mass = 1.0f;
@@ -252,16 +261,48 @@ TEST_F(PhysicsWorldTest, CapsuleHeightIsTheTotalHeight) {
   BodyDesc d = Dynamic({0.0f, 1.0f, 0.0f});
   d.freezeRotation = glm::bvec3(true);
   BodyId zombie = world.CreateBody(d);
-  ColliderDesc capsule;
-  capsule.kind = ShapeKind::Capsule;
-  capsule.radius = 0.4f;
-  capsule.height = 1.8f;
-  world.AddCollider(capsule, zombie);
+  world.AddCollider(Capsule(0.4f, 1.8f), zombie);
   for (int i = 0; i < 120; ++i) world.Step();
   EXPECT_NEAR(world.GetPose(zombie).position.y, 0.9f, 0.03f);
   auto top = world.RayCast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f);
   ASSERT_TRUE(top);
   EXPECT_NEAR(top->point.y, 1.8f, 0.04f);
+}
+
+// A zombie's body: rotation frozen, one capsule standing on the node's origin (its feet).
+TEST_F(PhysicsWorldTest, FrozenBodyWithOneOffsetCapsuleStandsPushesAndKeepsItsPose) {
+  auto zombie = [&](glm::vec3 at) {
+    BodyDesc d = Dynamic(at);
+    d.mass = 70.0f;
+    d.freezeRotation = glm::bvec3(true);
+    BodyId b = world.CreateBody(d);
+    world.AddCollider(Capsule(0.4f, 1.9f, {0.0f, 0.95f, 0.0f}), b);
+    return b;
+  };
+  BodyId a = zombie({0.0f, 0.2f, 0.0f});
+  BodyId b = zombie({0.3f, 0.2f, 0.0f});
+  EXPECT_NEAR(world.GetPose(a).position.y, 0.2f, 1e-5f) << "the pose is the node's, not the capsule's centre";
+  for (int i = 0; i < 120; ++i) world.Step();
+  glm::vec3 pa = world.GetPose(a).position, pb = world.GetPose(b).position;
+  EXPECT_NEAR(pa.y, 0.0f, 0.03f) << "the feet rest on the ground";
+  EXPECT_GT(glm::distance(glm::vec2(pa.x, pa.z), glm::vec2(pb.x, pb.z)), 0.75f) << "overlapping zombies push apart";
+  auto top = world.RayCast({pa.x, 5.0f, pa.z}, {0.0f, -1.0f, 0.0f}, 10.0f);
+  ASSERT_TRUE(top);
+  EXPECT_NEAR(top->point.y, 1.9f, 0.04f);
+
+  // An explosion pushes from the authored centre of mass (the feet here), whatever Bullet's origin.
+  world.SetVelocity(a, glm::vec3(0.0f));
+  world.ApplyExplosionImpulse(a, 280.0f, pa - glm::vec3(2.0f, 0.0f, 0.0f), 10.0f, 0.0f);
+  EXPECT_NEAR(world.GetVelocity(a).y, 0.0f, 1e-3f);
+  EXPECT_GT(world.GetVelocity(a).x, 1.0f);
+
+  // Turning rotation free again puts the capsule into a compound round the centre of mass.
+  Pose before = world.GetPose(b);
+  world.SetFreezeRotation(b, glm::bvec3(false));
+  EXPECT_NEAR(glm::length(world.GetPose(b).position - before.position), 0.0f, 1e-5f);
+  auto again = world.RayCast({pb.x, 5.0f, pb.z}, {0.0f, -1.0f, 0.0f}, 10.0f);
+  ASSERT_TRUE(again);
+  EXPECT_NEAR(again->point.y, before.position.y + 1.9f, 0.04f);
 }
 
 TEST_F(PhysicsWorldTest, FrozenRotationKinematicSwitchAndTeleport) {
