@@ -1,5 +1,6 @@
 // Rotten Road: the game's entry point. The platform runs the application; the game's own
 // components register themselves, and the hooks below add what the game brings to a run.
+#include "core/DailyWave.h"
 #include "demo/AutoStart.h"
 #include "demo/GarageAutopilot.h"
 #include "garage/GarageDeveloperPanel.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     if (options.autopilot) rr::GarageAutopilot::Install(engine);
     rr::GarageDeveloperPanel::SetAllowed(options.developer);
     rr::StoredOptions::RestoreAll(!options.windowSizeGiven);
+    if (!options.dailyDate.empty()) rr::DailyWave::SetDate(rr::CalendarDate::Parse(options.dailyDate));
   };
   return rr::RunApp(argc, argv, hooks);
 }

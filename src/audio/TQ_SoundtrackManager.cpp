@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/DailyWave.h"
 #include "core/TQ_API.h"
 #include "core/TQ_Waves.h"
 #include "platform/engine/Engine.h"
@@ -60,7 +61,8 @@ void TQ_SoundtrackManager::Check() {
     PlaySoundtrack(defaultClip);
     return;
   }
-  const int w = TQ_API::GetLatestWave();
+  const DailyWave::Plan* daily = DailyWave::Active();  // plays the music of the wave it borrows its level from
+  const int w = daily ? daily->baseWave : TQ_API::GetLatestWave();
   const TQ_Waves* waves = TQ_Waves::Instance();
   if (!waves || w < 0 || w >= static_cast<int>(waves->wave.size())) {
     Log::Error("TQ_SoundtrackManager: no wave " + std::to_string(w) +

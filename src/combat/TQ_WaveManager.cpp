@@ -2,6 +2,7 @@
 
 #include "combat/SpawnAreaBounds.h"
 #include "combat/TQ_Enemy.h"
+#include "core/DailyWave.h"
 #include "core/TQ_API.h"
 #include "core/TQ_GamePlayManager.h"
 #include "core/TQ_Waves.h"
@@ -43,13 +44,16 @@ void TQ_WaveManager::TQ_GamePlayManager_OnGameStarted() {
                std::to_string(waves->wave.size()) + " waves); add waves to content/assets/TQ_Waves.json");
     return;
   }
-  const TQ_Waves::Wave& wave = waves->wave[static_cast<size_t>(index)];
+  // The daily wave brings its own roster and walking speed; the level is the same.
+  const DailyWave::Plan* daily = DailyWave::Active();
+  const std::vector<TQ_WaveUnit>& roster = daily ? daily->roster : waves->wave[static_cast<size_t>(index)].waveUnit;
+  const float speedFactor = daily ? daily->MoveSpeedFactor() : 1.0f;
   const glm::quat facingBack = glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f));
 
   std::vector<std::string> unitNames;
   std::vector<std::string> spawnedNames;
   TQ_Enemy* anySpawned = nullptr;
-  for (const TQ_WaveUnit& unit : wave.waveUnit) {
+  for (const TQ_WaveUnit& unit : roster) {
     unitNames.push_back(unit.name);
     Node* enemyTemplate = unit.enemy.Get();
     if (unit.amount > 0 && !enemyTemplate) {
@@ -68,6 +72,7 @@ void TQ_WaveManager::TQ_GamePlayManager_OnGameStarted() {
         Engine::Current().Destroy(spawned);
         continue;
       }
+      enemy->moveSpeed *= speedFactor;
       spawnedNames.push_back(enemy->enemyName);
       if (!anySpawned) anySpawned = enemy;
       ++totalEnemies;

@@ -2,6 +2,8 @@
 
 #include "core/WholeNumbers.h"
 
+#include "core/DailyWave.h"
+#include "core/DailyWaveLevel.h"
 #include "core/TQ_API.h"
 #include "core/TQ_PlayerVehicles.h"
 #include "core/TQ_Settings.h"
@@ -43,7 +45,10 @@ void TQ_GamePlayManager::Created() {
   AudioListener::SetPaused(false);
 }
 
-void TQ_GamePlayManager::FirstFrame() { SpawnPlayer(); }
+void TQ_GamePlayManager::FirstFrame() {
+  DailyWaveLevel::Apply(Engine::Current(), *this);  // the daily modifier's night or fog, if one is played
+  SpawnPlayer();
+}
 
 void TQ_GamePlayManager::SpawnPlayer() {
   Log::Info("Spawned Player");
@@ -100,7 +105,13 @@ void TQ_GamePlayManager::FinishGame(bool success) {
   TQ_PlayerManager* vehicle = playerVehicle.Get();
   int playerScore = vehicle ? TruncateToInt(vehicle->currentScore) : 0;
   int waveScore = 0;
-  if (success) {
+  const bool daily = DailyWave::Active() != nullptr;
+  if (daily) {
+    // The daily wave pays only its date's first win and never touches the campaign's progress.
+    const DailyWave::Payout payout = DailyWave::Settle(success, playerScore);
+    playerScore = payout.points;
+    waveScore = payout.bonus;
+  } else if (success) {
     TQ_Waves* waves = TQ_Waves::Instance();
     int wave = TQ_API::GetLatestWave();
     if (waves && wave >= 0 && wave < static_cast<int>(waves->wave.size())) waveScore = waves->wave[wave].waveCompletedPoints;
@@ -109,7 +120,7 @@ void TQ_GamePlayManager::FinishGame(bool success) {
   TQ_API::AddCurrency(waveScore);
   OnGameFinished.Raise(success, playerScore, waveScore);
   VehicleManager::Instance().DeregisterPlayerVehicle();
-  if (success) TQ_API::ClearedWave(TQ_API::GetLatestWave());
+  if (success && !daily) TQ_API::ClearedWave(TQ_API::GetLatestWave());
   Log::Info("Next wave is: " + std::to_string(TQ_API::GetLatestWave()));
 }
 
@@ -120,7 +131,7 @@ void TQ_GamePlayManager::RestartGame() {
 
 void TQ_GamePlayManager::NextGame() {
   int current = TQ_API::GetLatestWave();
-  if (current >= TQ_API::WaveCount() - 1) return;
+  if (current >= TQ_API::WaveCount() - 1 || DailyWave::Active()) return;  // the daily wave has no next
   Log::Info("Loading Next Game");
   Scenes::Load(TQ_Waves::Instance()->wave[current].sceneName);
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/DailyWave.h"
+#include "core/TQ_API.h"
 #include "platform/prefs/Prefs.h"
 
 namespace rr {
@@ -13,6 +15,8 @@ std::string PointsKey(const std::string& stem) { return stem + "BestPoints"; }
 }  // namespace
 
 std::string WaveBests::Stem(int index) { return "Wave" + std::to_string(index); }
+
+std::string WaveBests::CurrentStem() { return DailyWave::Active() ? DailyWave::kStem : Stem(TQ_API::GetLatestWave()); }
 
 float WaveBests::BestTime(const std::string& stem) {
   const std::string key = TimeKey(stem);

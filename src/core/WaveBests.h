@@ -12,6 +12,8 @@ class WaveBests {
  public:
   /// The key stem of the wave at `index` of the wave list ("Wave3").
   static std::string Stem(int index);
+  /// The stem of the wave being played: the daily wave's, else the current campaign wave's.
+  static std::string CurrentStem();
   /// Shortest time of a won run in seconds, or a negative value when the wave was never won.
   static float BestTime(const std::string& stem);
   /// Most points of any run, or -1 when the wave was never finished.

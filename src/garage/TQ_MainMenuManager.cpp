@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/DailyWave.h"
 #include "core/TQ_API.h"
 #include "core/TQ_PlayerVehicles.h"
 #include "core/TQ_Settings.h"
@@ -61,6 +62,7 @@ void TQ_MainMenuManager::Describe(TypeBuilder<TQ_MainMenuManager>& t) {
       .Operation("CheckButtons", &TQ_MainMenuManager::CheckButtons)
       .Operation("OpenNextWave", &TQ_MainMenuManager::OpenNextWave)
       .Operation("SelectWave", &TQ_MainMenuManager::SelectWave)
+      .Operation("PlayDailyWave", &TQ_MainMenuManager::PlayDailyWave)
       .Operation("BuyWeapon", &TQ_MainMenuManager::BuyWeapon)
       .Operation("RepairWeapon", &TQ_MainMenuManager::RepairWeapon)
       .Operation("DetachWeapon", &TQ_MainMenuManager::DetachWeapon);
@@ -104,6 +106,7 @@ void TQ_MainMenuManager::Created() {
   AudioListener::SetPaused(false);
   AudioListener::SetVolume(Prefs::GetFloat("MasterVolume", 1.0f));
   selectedPlayerVehicleIndex = Prefs::GetInt(TQ_API::kSelectedVehicleKey, 0);
+  DailyWave::End();  // back from a daily wave: the campaign's rules hold again
 }
 
 void TQ_MainMenuManager::FirstFrame() {
@@ -261,14 +264,16 @@ void TQ_MainMenuManager::LoadWave(int wave) {
                ": content/assets/TQ_Waves.json has no wave there.");
     return;
   }
+  if (LoadLevelScene(waves->wave[wave].sceneName, "wave " + std::to_string(wave + 1))) TQ_API::SetWave(wave);
+}
+
+bool TQ_MainMenuManager::LoadLevelScene(const std::string& sceneName, const std::string& what) {
   // One load at a time: a second press while the bar runs (a key held down) changes nothing.
-  if (async && !async->IsDone()) return;
+  if (async && !async->IsDone()) return false;
   OpenMenu(loadingMenu.Get());
-  TQ_API::SetWave(wave);
-  async = Scenes::LoadAsync(waves->wave[wave].sceneName);
-  if (!async)
-    Log::Error("The garage cannot load the scene \"" + waves->wave[wave].sceneName + "\" of wave " +
-               std::to_string(wave + 1) + ": add it to content/build.json.");
+  async = Scenes::LoadAsync(sceneName);
+  if (!async) Log::Error("The garage cannot load the scene \"" + sceneName + "\" of " + what + ": add it to content/build.json.");
+  return true;
 }
 
 void TQ_MainMenuManager::DeleteAll() {

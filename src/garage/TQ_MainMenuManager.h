@@ -92,6 +92,8 @@ class TQ_MainMenuManager : public Component {
   void OpenNextWave();
   /// Loads the given wave (0-based).
   void SelectWave(int wave);
+  /// Loads today's daily wave in the daily mode (the campaign's progress stays as it is).
+  void PlayDailyWave();
   /// Buys the named weapon for the shown vehicle.
   void BuyWeapon(std::string weaponName);
   /// Repairs the named weapon of the shown vehicle if the player can afford it.
@@ -111,6 +113,7 @@ class TQ_MainMenuManager : public Component {
  private:
   void CreateVehicles();
   void LoadWave(int wave);
+  bool LoadLevelScene(const std::string& sceneName, const std::string& what);
   void AssignWeaponRows();
   void CheckWeaponRows();
   void BuildWaveList();

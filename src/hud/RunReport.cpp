@@ -9,11 +9,13 @@
 #include "core/TQ_API.h"
 #include "core/TQ_GamePlayManager.h"
 #include "core/WaveBests.h"
+#include "core/WholeNumbers.h"
 #include "hud/ResultCoins.h"
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/TextLabel.h"
+#include "vehicle/TQ_PlayerManager.h"
 
 namespace rr {
 
@@ -144,9 +146,13 @@ void RunReport::TQ_GamePlayManager_OnGameFinished(bool success, int playerScore,
   if (!running_) return;  // finished twice in one game: the first report stands
   running_ = false;
   if (TQ_WaveManager* waves = TQ_WaveManager::Instance()) figures_.left = std::max(0, waves->totalEnemies - waves->killedEnemies);
-  const std::string stem = waveStemOverride.empty() ? WaveBests::Stem(TQ_API::GetLatestWave()) : waveStemOverride;
+  const std::string stem = waveStemOverride.empty() ? WaveBests::CurrentStem() : waveStemOverride;
   const float before = WaveBests::BestTime(stem);
-  const WaveBests::Outcome outcome = WaveBests::Record(stem, success, figures_.seconds, playerScore);
+  // The run's points, whatever was paid for them (a daily replay pays nothing but still counts).
+  int points = playerScore;
+  if (TQ_GamePlayManager* manager = TQ_GamePlayManager::Instance())
+    if (TQ_PlayerManager* vehicle = manager->playerVehicle.Get()) points = TruncateToInt(vehicle->currentScore);
+  const WaveBests::Outcome outcome = WaveBests::Record(stem, success, figures_.seconds, points);
   if (success) {
     SetAll(winTexts, WinText(figures_, before, outcome.newTime));
   } else {

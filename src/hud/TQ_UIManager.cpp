@@ -1,6 +1,7 @@
 #include "hud/TQ_UIManager.h"
 
 #include "combat/TQ_WaveManager.h"
+#include "core/DailyWave.h"
 #include "core/TQ_API.h"
 #include "core/TQ_GamePlayManager.h"
 #include "platform/engine/FieldTraits.h"
@@ -66,7 +67,7 @@ void TQ_UIManager::Enabled() {
   TQ_GamePlayManager::OnGameFinished.Add(this, &TQ_UIManager::TQ_GamePlayManager_OnGameFinished);
   TQ_WaveManager::OnEnemySpawned.Add(this, &TQ_UIManager::TQ_WaveManager_OnEnemySpawned);
   TQ_WaveManager::OnEnemyKilled.Add(this, &TQ_UIManager::TQ_WaveManager_OnEnemyKilled);
-  SetTexts(waveTexts, "Wave " + std::to_string(TQ_API::GetLatestWave() + 1));
+  SetTexts(waveTexts, DailyWave::Active() ? std::string("Daily wave") : "Wave " + std::to_string(TQ_API::GetLatestWave() + 1));
 }
 
 void TQ_UIManager::Disabled() {

@@ -2,6 +2,7 @@
 
 #include "core/TQ_API.h"
 #include "core/TQ_Waves.h"
+#include "core/DailyWave.h"
 #include "core/WaveBests.h"
 #include "hud/ResultCoins.h"
 #include "hud/RunReport.h"
@@ -28,10 +29,14 @@ glm::vec4 WaveBriefing::KindColor(const Node* enemyTemplate) {
 }
 
 std::vector<WaveBriefing::Line> WaveBriefing::Roster(int index) {
-  std::vector<Line> lines;
   const TQ_Waves* waves = TQ_Waves::Instance();
-  if (!waves || index < 0 || index >= static_cast<int>(waves->wave.size())) return lines;
-  for (const TQ_WaveUnit& unit : waves->wave[index].waveUnit) {
+  if (!waves || index < 0 || index >= static_cast<int>(waves->wave.size())) return {};
+  return Roster(waves->wave[index].waveUnit);
+}
+
+std::vector<WaveBriefing::Line> WaveBriefing::Roster(const std::vector<TQ_WaveUnit>& units) {
+  std::vector<Line> lines;
+  for (const TQ_WaveUnit& unit : units) {
     if (unit.amount <= 0) continue;
     bool merged = false;
     for (Line& line : lines)
@@ -45,7 +50,13 @@ std::vector<WaveBriefing::Line> WaveBriefing::Roster(int index) {
 }
 
 void WaveBriefing::Show(int index, const std::string& stem) {
-  const std::vector<Line> roster = Roster(index);
+  const TQ_Waves* waves = TQ_Waves::Instance();
+  if (!waves || index < 0 || index >= static_cast<int>(waves->wave.size())) return Show(std::vector<TQ_WaveUnit>{}, 0, stem);
+  Show(waves->wave[index].waveUnit, waves->wave[index].waveCompletedPoints, stem);
+}
+
+void WaveBriefing::Show(const std::vector<TQ_WaveUnit>& units, int bonus, const std::string& stem) {
+  const std::vector<Line> roster = Roster(units);
   for (size_t r = 0; r < rows.size(); ++r) {
     Node* row = rows[r].Get();
     if (!row) continue;
@@ -63,16 +74,14 @@ void WaveBriefing::Show(int index, const std::string& stem) {
     if (Node* marker = row->Find("Marker"))
       if (ImageWidget* image = marker->Get<ImageWidget>()) image->color = roster[r].color;
   }
-  int bonus = 0;
-  if (const TQ_Waves* waves = TQ_Waves::Instance())
-    if (index >= 0 && index < static_cast<int>(waves->wave.size())) bonus = waves->wave[index].waveCompletedPoints;
   if (TextLabel* text = bonusText.Get()) text->SetText("Bonus: " + std::to_string(bonus) + " coins");
   if (TextLabel* text = bestText.Get()) text->SetText(WaveBests::Summary(stem));
 }
 
 void WaveBriefing::FirstFrame() {
-  const std::string stem = RunReport::waveStemOverride.empty() ? WaveBests::Stem(TQ_API::GetLatestWave()) : RunReport::waveStemOverride;
-  Show(TQ_API::GetLatestWave(), stem);
+  const std::string stem = RunReport::waveStemOverride.empty() ? WaveBests::CurrentStem() : RunReport::waveStemOverride;
+  if (const DailyWave::Plan* daily = DailyWave::Active()) Show(daily->roster, daily->bonus, stem);
+  else Show(TQ_API::GetLatestWave(), stem);
 }
 
 }  // namespace rr

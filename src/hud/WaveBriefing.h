@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/TQ_WaveUnit.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/TypeBuilder.h"
@@ -34,10 +35,14 @@ class WaveBriefing : public Component {
   };
   /// The roster of the wave at `index` of the wave list, kinds merged in list order.
   static std::vector<Line> Roster(int index);
+  /// The roster of a list of units, kinds merged in list order.
+  static std::vector<Line> Roster(const std::vector<TQ_WaveUnit>& units);
   /// The colour a kind's template shows most: its "Body" mesh, else its first mesh.
   static glm::vec4 KindColor(const Node* enemyTemplate);
   /// Fills the labels for the wave at `index` with the bests under `stem`.
   void Show(int index, const std::string& stem);
+  /// Fills the labels for a roster and bonus with the bests under `stem`.
+  void Show(const std::vector<TQ_WaveUnit>& units, int bonus, const std::string& stem);
 
   void FirstFrame() override;
 };

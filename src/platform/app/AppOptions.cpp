@@ -1,6 +1,7 @@
 #include "platform/app/AppOptions.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,6 +30,16 @@ bool ParseFloat(const std::string& s, float& out) {
   return true;
 }
 
+bool IsCalendarDate(const std::string& s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (s[i] < '0' || s[i] > '9') return false;
+  const std::chrono::year_month_day ymd{std::chrono::year(std::stoi(s.substr(0, 4))),
+                                        std::chrono::month(static_cast<unsigned>(std::stoi(s.substr(5, 2)))),
+                                        std::chrono::day(static_cast<unsigned>(std::stoi(s.substr(8, 2))))};
+  return ymd.ok();
+}
+
 }  // namespace
 
 const char* AppUsage() {
@@ -54,6 +65,8 @@ const char* AppUsage() {
          "  --window WxH          window size (default 1280x720)\n"
          "  --touch               show the on-screen touch controls\n"
          "  --ad-fill WHEN        adverts fill always, never (no adverts) or authored (default)\n"
+         "  --daily-date DATE     make the garage's daily wave for DATE (YYYY-MM-DD) instead of\n"
+         "                        today in UTC (tests and screenshots)\n"
          "  --play FILE           run a play script\n"
          "  --record FILE         record every frame's input as a play script\n"
          "  --dump FILE           write the scenes and every component's fields as JSON at exit\n"
@@ -157,6 +170,12 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       if (!need(i, a, o.adFill)) return std::nullopt;
       if (o.adFill != "always" && o.adFill != "never" && o.adFill != "authored") {
         error = "--ad-fill takes always, never or authored, not '" + o.adFill + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--daily-date") {
+      if (!need(i, a, o.dailyDate)) return std::nullopt;
+      if (!IsCalendarDate(o.dailyDate)) {
+        error = "--daily-date takes a day of the calendar as YYYY-MM-DD such as 2026-12-24, not '" + o.dailyDate + "'";
         return std::nullopt;
       }
     } else if (a == "--play") {

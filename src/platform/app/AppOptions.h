@@ -27,6 +27,7 @@ struct AppOptions {
   bool windowSizeGiven = false;     ///< --window given: it wins over the stored resolution
   bool touch = false;               ///< show the on-screen touch controls
   std::string adFill = "authored";  ///< every ad unit's fill: "always", "never" or "authored"
+  std::string dailyDate;            ///< the daily wave's date (YYYY-MM-DD) instead of today's
   std::string playScript;           ///< play script to run
   std::string recordFile;           ///< where to record input as a play script
   std::string dumpFile;             ///< where to dump the scenes at exit

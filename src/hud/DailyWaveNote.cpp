@@ -1,0 +1,52 @@
+#include "hud/DailyWaveNote.h"
+
+#include "core/DailyWave.h"
+#include "core/TQ_GamePlayManager.h"
+#include "platform/engine/FieldTraits.h"
+#include "platform/engine/Node.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiFieldTraits.h"
+
+namespace rr {
+
+void DailyWaveNote::Describe(TypeBuilder<DailyWaveNote>& t) {
+  t.Field("tipTexts", &DailyWaveNote::tipTexts)
+      .Field("noteTexts", &DailyWaveNote::noteTexts)
+      .Field("campaignOnly", &DailyWaveNote::campaignOnly);
+}
+RR_REGISTER(DailyWaveNote)
+
+namespace {
+void SetAll(const std::vector<Handle<TextLabel>>& labels, const std::string& text) {
+  for (const Handle<TextLabel>& label : labels)
+    if (TextLabel* l = label.Get()) l->SetText(text);
+}
+}  // namespace
+
+void DailyWaveNote::Enabled() {
+  TQ_GamePlayManager::OnGameFinished.Add(this, &DailyWaveNote::TQ_GamePlayManager_OnGameFinished);
+}
+
+void DailyWaveNote::Disabled() {
+  TQ_GamePlayManager::OnGameFinished.Remove(this, &DailyWaveNote::TQ_GamePlayManager_OnGameFinished);
+}
+
+void DailyWaveNote::FirstFrame() {
+  const DailyWave::Plan* plan = DailyWave::Active();
+  for (const Handle<TextLabel>& label : noteTexts)
+    if (TextLabel* l = label.Get()) l->GetNode().SetActive(plan != nullptr);
+  if (!plan) return;
+  for (const Handle<Node>& node : campaignOnly)
+    if (Node* n = node.Get()) n->SetActive(false);
+  SetAll(tipTexts, std::string("DAILY WAVE ") + plan->date.Short() + "   " + DailyWave::ModifierHint(plan->modifier) + "\n" +
+                       (DailyWave::PayoutOpen(plan->date) ? "Today's first win pays its points and " +
+                                                                std::to_string(plan->bonus) + " bonus coins."
+                                                          : std::string("Already won today: this run pays no coins.")));
+}
+
+void DailyWaveNote::TQ_GamePlayManager_OnGameFinished(bool, int, int) {
+  if (!DailyWave::Active()) return;
+  if (const std::optional<DailyWave::Payout>& payout = DailyWave::LastPayout()) SetAll(noteTexts, DailyWave::PayoutText(*payout));
+}
+
+}  // namespace rr
