@@ -155,20 +155,32 @@ double WaveOneOnce(bool* won, double* gameSeconds) {
   return frames * kFrame / wall;
 }
 
+// The first wave's shipped roster, as "48 Walker in Highway".
+std::string ShippedRoster() {
+  std::string roster;
+  for (const TQ_WaveUnit& unit : ShippedFirstWave())
+    roster += (roster.empty() ? "" : ", ") + std::to_string(unit.amount) + " " + unit.name;
+  return (roster.empty() ? std::string("no zombies") : roster) + " in " + FirstWaveScene();
+}
+
 void WaveOne() {
   std::vector<double> speed;
+  std::string runs;
   bool wonAll = true;
-  double seconds = 0.0;
   for (int i = 0; i < 4; ++i) {
     bool won = false;
+    double seconds = 0.0;
     double s = WaveOneOnce(&won, &seconds);
     if (i == 0) continue;  // warm-up: the first run also loads content
     speed.push_back(s);
     wonAll = wonAll && won;
+    char run[64];
+    std::snprintf(run, sizeof run, "%s%.0fx in %.1f game s%s", runs.empty() ? "" : ", ", s, seconds, won ? "" : " NOT WON");
+    runs += run;
   }
-  std::printf("The first wave played headless by the autopilot (%s after %.1f game s)\n", wonAll ? "won" : "NOT WON",
-              seconds);
-  PrintGoal("game seconds per wall second (median of 3)", Median(speed), "x", 300.0, false, Spread(speed, "%.0f"));
+  std::printf("The first wave (%s) played headless by the autopilot: %s\n", ShippedRoster().c_str(), runs.c_str());
+  PrintGoal(std::string("game seconds per wall second (median of 3") + (wonAll ? ")" : ", NOT ALL WON)"), Median(speed),
+            "x", 300.0, false, Spread(speed, "%.0f"));
 }
 
 }  // namespace rr::bench

@@ -36,32 +36,37 @@ std::optional<glm::quat> SampleQuat(const std::vector<QuatKey>& keys, float time
 
 }  // namespace
 
-AnimationPose SampleClip(const AnimationClip& clip, float time) {
+float ClipTime(const AnimationClip& clip, float time) {
   float length = std::max(clip.length, 1e-6f);
-  float t = clip.loop ? std::fmod(std::fmod(time, length) + length, length) : std::clamp(time, 0.0f, length);
+  return clip.loop ? std::fmod(std::fmod(time, length) + length, length) : std::clamp(time, 0.0f, length);
+}
+
+LocalPose SampleTrack(const AnimationTrack& track, float clipTime) {
+  return LocalPose{SampleVec(track.position, clipTime), SampleQuat(track.rotation, clipTime),
+                   SampleVec(track.scale, clipTime)};
+}
+
+AnimationPose SampleClip(const AnimationClip& clip, float time) {
+  const float t = ClipTime(clip, time);
   AnimationPose pose;
-  for (const AnimationTrack& track : clip.tracks) {
-    LocalPose& p = pose[track.path];
-    p.position = SampleVec(track.position, t);
-    p.rotation = SampleQuat(track.rotation, t);
-    p.scale = SampleVec(track.scale, t);
-  }
+  for (const AnimationTrack& track : clip.tracks) pose[track.path] = SampleTrack(track, t);
   return pose;
 }
 
-AnimationPose BlendPoses(const AnimationPose& a, const AnimationPose& b, float weight) {
+void BlendPose(LocalPose& a, const LocalPose& b, float weight) {
   weight = std::clamp(weight, 0.0f, 1.0f);
+  auto mixVec = [weight](std::optional<glm::vec3>& o, const std::optional<glm::vec3>& v) {
+    if (!v) return;
+    o = o ? glm::mix(*o, *v, weight) : *v;
+  };
+  mixVec(a.position, b.position);
+  mixVec(a.scale, b.scale);
+  if (b.rotation) a.rotation = a.rotation ? glm::slerp(*a.rotation, *b.rotation, weight) : *b.rotation;
+}
+
+AnimationPose BlendPoses(const AnimationPose& a, const AnimationPose& b, float weight) {
   AnimationPose out = a;
-  for (const auto& [path, pb] : b) {
-    LocalPose& po = out[path];
-    auto mixVec = [weight](std::optional<glm::vec3>& o, const std::optional<glm::vec3>& v) {
-      if (!v) return;
-      o = o ? glm::mix(*o, *v, weight) : *v;
-    };
-    mixVec(po.position, pb.position);
-    mixVec(po.scale, pb.scale);
-    if (pb.rotation) po.rotation = po.rotation ? glm::slerp(*po.rotation, *pb.rotation, weight) : *pb.rotation;
-  }
+  for (const auto& [path, pb] : b) BlendPose(out[path], pb, weight);
   return out;
 }
 

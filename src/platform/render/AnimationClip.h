@@ -63,8 +63,14 @@ using AnimationPose = std::map<std::string, LocalPose>;
 
 /// Samples the clip at a time in seconds (wrapped when looping, clamped otherwise).
 AnimationPose SampleClip(const AnimationClip& clip, float time);
+/// The clip's own time for a time in seconds: wrapped when looping, clamped otherwise.
+float ClipTime(const AnimationClip& clip, float time);
+/// One track at a clip time (from ClipTime): every channel set, empty where it has no keys.
+LocalPose SampleTrack(const AnimationTrack& track, float clipTime);
 /// Blends two poses: weight 0 gives a, 1 gives b; a channel only one side has is taken from it.
 AnimationPose BlendPoses(const AnimationPose& a, const AnimationPose& b, float weight);
+/// BlendPoses for one path: blends b's channels into `a` (weight 0 keeps a, 1 gives b).
+void BlendPose(LocalPose& a, const LocalPose& b, float weight);
 
 /// Reads a clip from its JSON object; on bad input returns null and sets error to
 /// "<pointer>: <what was expected>" (the caller adds the file name).

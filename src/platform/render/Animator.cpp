@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 
 namespace rr {
@@ -27,11 +28,6 @@ void Enter(AnimatorLayer& layer, int state, float fade) {
   }
   layer.current = state;
   layer.time = 0.0f;
-}
-
-AnimationPose SampleState(const AnimatorLayer& layer, int state, float time) {
-  const AnimatorState& s = layer.states[static_cast<std::size_t>(state)];
-  return s.clip ? SampleClip(*s.clip, time) : AnimationPose{};
 }
 
 }  // namespace
@@ -126,7 +122,19 @@ std::shared_ptr<const AnimatorDescription> LoadAnimatorFile(const std::string& p
 
 Animator::Animator(const AnimatorDescription& description)
     : layers_(description.layers), crossFade_(description.crossFade) {
-  for (AnimatorLayer& layer : layers_) Enter(layer, layer.defaultState, 0.0f);
+  for (AnimatorLayer& layer : layers_) {
+    Enter(layer, layer.defaultState, 0.0f);
+    auto& layerSlots = slots_.emplace_back();
+    for (const AnimatorState& state : layer.states) {
+      auto& trackSlots = layerSlots.emplace_back();
+      if (!state.clip) continue;
+      for (const AnimationTrack& track : state.clip->tracks) {
+        auto at = std::find(paths_.begin(), paths_.end(), track.path);
+        trackSlots.push_back(static_cast<std::size_t>(at - paths_.begin()));
+        if (at == paths_.end()) paths_.push_back(track.path);
+      }
+    }
+  }
 }
 
 bool Animator::PlayState(const std::string& name, int layer, float fade) {
@@ -175,22 +183,45 @@ void Animator::Update(float dt) {
   }
 }
 
-AnimationPose Animator::Sample() const {
-  AnimationPose out;
-  for (const AnimatorLayer& l : layers_) {
+void Animator::SampleState(std::size_t layer, int state, float time, std::vector<LocalPose>& out) const {
+  out.assign(paths_.size(), LocalPose{});
+  const AnimatorState& s = layers_[layer].states[static_cast<std::size_t>(state)];
+  if (!s.clip) return;
+  const float t = ClipTime(*s.clip, time);
+  const std::vector<std::size_t>& slots = slots_[layer][static_cast<std::size_t>(state)];
+  for (std::size_t k = 0; k < s.clip->tracks.size(); ++k) out[slots[k]] = SampleTrack(s.clip->tracks[k], t);
+}
+
+void Animator::SampleSlots(std::vector<LocalPose>& out) const {
+  out.assign(paths_.size(), LocalPose{});
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    const AnimatorLayer& l = layers_[i];
     if (l.current < 0) continue;
-    AnimationPose pose = SampleState(l, l.current, l.time);
+    SampleState(i, l.current, l.time, current_);
+    const std::vector<LocalPose>* pose = &current_;
     if (l.previous >= 0) {
-      float w = l.fade > 0.0f ? l.fadeElapsed / l.fade : 1.0f;
-      pose = BlendPoses(SampleState(l, l.previous, l.previousTime), pose, w);
+      SampleState(i, l.previous, l.previousTime, previous_);
+      const float w = l.fade > 0.0f ? l.fadeElapsed / l.fade : 1.0f;
+      for (std::size_t p = 0; p < paths_.size(); ++p) BlendPose(previous_[p], current_[p], w);
+      pose = &previous_;
     }
-    for (auto& [path, p] : pose) {
-      LocalPose& o = out[path];
-      if (p.position) o.position = p.position;
-      if (p.rotation) o.rotation = p.rotation;
-      if (p.scale) o.scale = p.scale;
+    // A later layer overrides the channels it animates.
+    for (std::size_t p = 0; p < paths_.size(); ++p) {
+      const LocalPose& from = (*pose)[p];
+      LocalPose& o = out[p];
+      if (from.position) o.position = from.position;
+      if (from.rotation) o.rotation = from.rotation;
+      if (from.scale) o.scale = from.scale;
     }
   }
+}
+
+AnimationPose Animator::Sample() const {
+  std::vector<LocalPose> slots;
+  SampleSlots(slots);
+  AnimationPose out;
+  for (std::size_t p = 0; p < paths_.size(); ++p)
+    if (slots[p].position || slots[p].rotation || slots[p].scale) out[paths_[p]] = slots[p];
   return out;
 }
 

@@ -68,6 +68,11 @@ class Animator {
   void Update(float dt);
   /// The blended pose of every layer.
   AnimationPose Sample() const;
+  /// Every node path the states' clips animate, in slot order.
+  const std::vector<std::string>& Paths() const { return paths_; }
+  /// Sample by slot, into the caller's buffer (out[i] for Paths()[i]; empty where nothing
+  /// plays): no map and, once the buffers have grown, no allocation, for every frame.
+  void SampleSlots(std::vector<LocalPose>& out) const;
 
   /// The layers and their state.
   const std::vector<AnimatorLayer>& Layers() const { return layers_; }
@@ -79,8 +84,12 @@ class Animator {
   float CrossFade() const { return crossFade_; }
 
  private:
+  void SampleState(std::size_t layer, int state, float time, std::vector<LocalPose>& out) const;
   std::vector<AnimatorLayer> layers_;
   float crossFade_ = 0.2f;
+  std::vector<std::string> paths_;
+  std::vector<std::vector<std::vector<std::size_t>>> slots_;  // [layer][state][track] -> slot
+  mutable std::vector<LocalPose> current_, previous_;        // SampleSlots' scratch
 };
 
 }  // namespace rr

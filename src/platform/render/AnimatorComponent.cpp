@@ -41,14 +41,19 @@ void AnimatorComponent::PlayCurrent() { animator.PlayCurrent(); }
 void AnimatorComponent::EveryFrame() {
   if (animator.Layers().empty()) return;
   animator.Update(Time::Delta());
-  for (const auto& [path, pose] : animator.Sample()) {
-    Handle<Node>& target = targets[path];
-    if (!target) target = path.empty() ? &GetNode() : GetNode().Find(path);
+  animator.SampleSlots(pose);
+  const std::vector<std::string>& paths = animator.Paths();
+  targets.resize(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const LocalPose& p = pose[i];
+    if (!p.position && !p.rotation && !p.scale) continue;
+    Handle<Node>& target = targets[i];
+    if (!target) target = paths[i].empty() ? &GetNode() : GetNode().Find(paths[i]);
     Node* node = target.Get();
     if (node == nullptr) continue;
-    if (pose.position) node->SetLocalPosition(*pose.position);
-    if (pose.rotation) node->SetLocalRotation(*pose.rotation);
-    if (pose.scale) node->SetLocalScale(*pose.scale);
+    if (p.position) node->SetLocalPosition(*p.position);
+    if (p.rotation) node->SetLocalRotation(*p.rotation);
+    if (p.scale) node->SetLocalScale(*p.scale);
   }
 }
 

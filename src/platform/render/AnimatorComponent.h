@@ -8,7 +8,7 @@
 #include "platform/engine/TypeBuilder.h"
 #include "platform/render/Animator.h"
 
-#include <map>
+#include <vector>
 
 namespace rr {
 
@@ -31,7 +31,8 @@ class AnimatorComponent : public Component {
 
  private:
   Animator animator;
-  std::map<std::string, Handle<Node>> targets;
+  std::vector<Handle<Node>> targets;  // by the animator's slot, found on first use
+  std::vector<LocalPose> pose;        // this frame's sample, kept to reuse its storage
 };
 
 }  // namespace rr

@@ -38,7 +38,7 @@ void UiSystem::HandToRenderer() {
 
 void UiSystem::Render() {
   HandToRenderer();  // the render system may have come after the first canvas
-  if (builtFrame_ != Engine::Current().GetClock().frame) Build(glm::vec2(Input::Main().ScreenSize()));
+  if (builtFrame_ != Engine::Current().GetClock().frame) Build(glm::vec2(Input::Main().ScreenSize()), providerId_ != 0);
 }
 
 Widget* UiSystem::PressTaker(const HitTarget& hit) {
@@ -80,8 +80,9 @@ void UiSystem::Route(const Input& input) {
   }
 }
 
-void UiSystem::Build(glm::vec2 screenSize) {
+void UiSystem::Build(glm::vec2 screenSize, bool worldSpace) {
   std::vector<Canvas*> canvases = Engine::Current().FindAll<Canvas>();
+  if (!worldSpace) std::erase_if(canvases, [](const Canvas* c) { return c->worldSpace; });
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   // A modal canvas hides what lies below it: the topmost one starts the list.

@@ -19,13 +19,14 @@ class UiSystem : public EngineSystem {
   static UiSystem& Ensure();
 
   void PollInput() override { Route(Input::Main()); }
-  /// Builds the lists unless the renderer already asked for them this frame (headless runs).
+  /// Builds the lists unless the renderer already asked for them this frame (headless runs:
+  /// there only the screen canvases, whose targets the pointers need; world panels go undrawn).
   void Render() override;
 
   /// Routes the pointers of `input` against the last built targets (builds first if none).
   void Route(const Input& input);
-  /// Builds every active canvas for a screen size in pixels.
-  void Build(glm::vec2 screenSize);
+  /// Builds every active canvas for a screen size in pixels (world-space ones too unless told).
+  void Build(glm::vec2 screenSize, bool worldSpace = true);
   /// The draw lists of the last build, in increasing sort order; the renderer draws them.
   const std::vector<DrawList2D>& Lists() const { return frame_.lists; }
   /// The pointer targets of the last build, last topmost.
