@@ -163,11 +163,14 @@ std::string ShippedRoster() {
   return (roster.empty() ? std::string("no zombies") : roster) + " in " + FirstWaveScene();
 }
 
+// Each run plays a different wave (the random numbers run on), so the median takes several.
+constexpr int kWaveRuns = 7;
+
 void WaveOne() {
   std::vector<double> speed;
   std::string runs;
   bool wonAll = true;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 1 + kWaveRuns; ++i) {
     bool won = false;
     double seconds = 0.0;
     double s = WaveOneOnce(&won, &seconds);
@@ -179,7 +182,7 @@ void WaveOne() {
     runs += run;
   }
   std::printf("The first wave (%s) played headless by the autopilot: %s\n", ShippedRoster().c_str(), runs.c_str());
-  PrintGoal(std::string("game seconds per wall second (median of 3") + (wonAll ? ")" : ", NOT ALL WON)"), Median(speed),
+  PrintGoal("game seconds per wall second (median of " + std::to_string(kWaveRuns) + (wonAll ? ")" : ", NOT ALL WON)"), Median(speed),
             "x", 300.0, false, Spread(speed, "%.0f"));
 }
 

@@ -23,8 +23,9 @@ LayerMask SolidLayers(const PhysicsSystem& physics) {
 }
 
 // Metres to the first solid along a ray, or `length` when none; slopes one can drive up are open.
-float FreeRoom(PhysicsSystem& physics, glm::vec3 from, glm::vec3 direction, float length, const glm::vec3& up) {
-  auto hit = physics.RayCast(from, direction, length, SolidLayers(physics));
+float FreeRoom(PhysicsSystem& physics, LayerMask solids, glm::vec3 from, glm::vec3 direction, float length,
+               const glm::vec3& up) {
+  auto hit = physics.RayCast(from, direction, length, solids);
   if (!hit) return length;
   if (glm::dot(hit->normal, up) > 0.7f) return length;
   if (hit->body && !hit->body->isKinematic && hit->body->mass < kSolidMassKg) return length;
@@ -66,25 +67,23 @@ void Autopilot::BeginFrame() {
     if (!e->died) view.targets.push_back(e->GetNode().Position());
   if (PhysicsSystem* physics = PhysicsSystem::Find()) {
     // Rays from bumper height at the nose, so the car's own body and the ground stay out of them.
-    glm::vec3 nose = view.position + view.up * 0.7f + view.forward * 2.0f;
-    glm::vec3 right = car.Right();
-    for (const glm::vec3& t : view.targets) {
+    const glm::vec3 nose = view.position + view.up * 0.7f + view.forward * 2.0f;
+    const glm::vec3 right = car.Right();
+    const LayerMask solids = SolidLayers(*physics);
+    view.isBlocked = [&view, physics, nose, right, solids](std::size_t i) {
+      const glm::vec3& t = view.targets[i];
       // The brain never charges a zombie beyond its charge range: such a one needs no rays.
       const glm::vec2 flat(t.x - view.position.x, t.z - view.position.z);
-      if (glm::length(flat) >= AutopilotBrain::kChargeRange + 1.0f) {
-        view.blocked.push_back(false);
-        continue;
-      }
+      if (glm::length(flat) >= AutopilotBrain::kChargeRange + 1.0f) return false;
       // Down the middle and along both flanks: the car is wider than a ray.
-      bool blocked = false;
       for (float side : {0.0f, -1.0f, 1.0f}) {
         glm::vec3 from = nose + right * side;
         glm::vec3 to = t + view.up * 0.7f + right * side - from;
         float d = glm::length(to);
-        blocked = blocked || (d > 1.0f && FreeRoom(*physics, from, to / d, d, view.up) < d - 1.0f);
+        if (d > 1.0f && FreeRoom(*physics, solids, from, to / d, d, view.up) < d - 1.0f) return true;
       }
-      view.blocked.push_back(blocked);
-    }
+      return false;
+    };
   }
   current = brain.Step(view);
 }

@@ -54,14 +54,14 @@ DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
   const glm::vec3* charge = nullptr;
   for (size_t i = 0; i < v.targets.size(); ++i) {
     const glm::vec3& t = v.targets[i];
-    if (i < v.blocked.size() && v.blocked[i]) continue;
     if (mode == Mode::Retreat || FlatLength(t - v.home) > kHomeRange) continue;
     glm::vec3 to = t - v.position;
     float d = FlatLength(to);
     float off = std::abs(HeadingTo(v.forward, to));
     // Straight ahead, or off to the side with room enough to turn in.
     bool reachable = off < kChargeConeDegrees || (off < kWideConeDegrees && d > kTurnInDistance);
-    if (d < kChargeRange && reachable && d < bestDistance) {
+    // Last, since it may cast rays: a blocked zombie is passed over.
+    if (d < kChargeRange && reachable && d < bestDistance && !v.Blocked(i)) {
       bestDistance = d;
       charge = &t;
     }

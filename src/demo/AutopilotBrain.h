@@ -7,6 +7,8 @@
 // the zombies and answers driving input.
 #include <glm/glm.hpp>
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "platform/input/DrivingControls.h"
@@ -22,7 +24,13 @@ struct AutopilotView {
   glm::vec3 home{0.0f};            ///< the open middle of the level (the spawn point)
   float dt = 0.0f;                 ///< game seconds since the last step
   glm::vec3 up{0, 1, 0};           ///< vehicle up axis
-  std::vector<bool> blocked;       ///< per target: a solid stands in the way (missing: clear)
+  std::vector<bool> blocked;       ///< per target: a solid stands in the way (missing: see isBlocked)
+  /// For a target `blocked` leaves out: whether a solid stands in the way (none: clear). Asked
+  /// only about a zombie the brain would otherwise charge, so the game casts few rays.
+  std::function<bool(std::size_t)> isBlocked;
+
+  /// Whether target i is blocked, from `blocked` or else `isBlocked`.
+  bool Blocked(std::size_t i) const { return i < blocked.size() ? blocked[i] : isBlocked && isBlocked(i); }
 };
 
 /// The autopilot's state between frames.

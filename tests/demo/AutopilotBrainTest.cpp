@@ -20,7 +20,7 @@ TEST(AutopilotBrain, ChargesAZombieInTheConeAheadAtFullThrottle) {
     float steerSign;
   } cases[] = {{{5, 0, 18}, 1.0f}, {{-5, 0, 18}, -1.0f}, {{0, 0, 18}, 0.0f}};  // inside kHomeRange
   for (auto& c : cases) {
-    AutopilotView v{{0, 0, 0}, {0, 0, 1}, 40.0f, {c.target, {0, 0, -20}}, {0, 0, 0}, 1.0f / 60, {0, 1, 0}, {}};
+    AutopilotView v{{0, 0, 0}, {0, 0, 1}, 40.0f, {c.target, {0, 0, -20}}, {0, 0, 0}, 1.0f / 60, {0, 1, 0}, {}, {}};
     DrivingInput in = brain.Step(v);
     EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Charge);
     EXPECT_EQ(in.throttle, 1.0f);
@@ -33,7 +33,7 @@ TEST(AutopilotBrain, ChargesAZombieInTheConeAheadAtFullThrottle) {
 TEST(AutopilotBrain, CruisesRoundHomeWhenNothingIsAheadAndTurnsTheWayItAlreadyGoes) {
   AutopilotBrain brain;
   // East of home, heading north (+z): going round anticlockwise seen from above means turning left.
-  AutopilotView v{{16, 0, 0}, {0, 0, 1}, 40.0f, {{0, 0, -30}}, {0, 0, 0}, 1.0f / 60, {0, 1, 0}, {}};
+  AutopilotView v{{16, 0, 0}, {0, 0, 1}, 40.0f, {{0, 0, -30}}, {0, 0, 0}, 1.0f / 60, {0, 1, 0}, {}, {}};
   DrivingInput in = brain.Step(v);
   EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Cruise);
   EXPECT_LT(in.steer, 0.0f);
@@ -46,7 +46,7 @@ TEST(AutopilotBrain, CruisesRoundHomeWhenNothingIsAheadAndTurnsTheWayItAlreadyGo
 
 TEST(AutopilotBrain, ReversesOutWhenStuckThenDrivesOnAgain) {
   AutopilotBrain brain;
-  AutopilotView v{{0, 0, 0}, {0, 0, 1}, 0.0f, {{5, 0, 10}}, {0, 0, -50}, 0.1f, {0, 1, 0}, {}};
+  AutopilotView v{{0, 0, 0}, {0, 0, 1}, 0.0f, {{5, 0, 10}}, {0, 0, -50}, 0.1f, {0, 1, 0}, {}, {}};
   DrivingInput in;
   int frames = 0;
   while (brain.CurrentMode() != AutopilotBrain::Mode::Reverse && frames < 100) {
@@ -83,7 +83,7 @@ TEST(AutopilotBrain, TiltedOnlyPastTheClimbingAngle) {
 
 TEST(AutopilotBrain, ReversesOffAPropItClimbsWhileStillMoving) {
   AutopilotBrain brain;
-  AutopilotView v{{0, 0, 0}, {0, 0, 1}, 30.0f, {}, {0, 0, 0}, 0.1f, {0, 1, 0}, {}};
+  AutopilotView v{{0, 0, 0}, {0, 0, 1}, 30.0f, {}, {0, 0, 0}, 0.1f, {0, 1, 0}, {}, {}};
   float a = glm::radians(40.0f);
   v.up = {0, std::cos(a), std::sin(a)};
   for (int i = 0; i < 4; ++i) {
@@ -98,7 +98,7 @@ TEST(AutopilotBrain, ReversesOffAPropItClimbsWhileStillMoving) {
 
 TEST(AutopilotBrain, DoesNotChargeAZombieBehindASolid) {
   AutopilotBrain brain;
-  AutopilotView v{{0, 0, 0}, {0, 0, 1}, 40.0f, {{0, 0, 12}, {-5, 0, 17}}, {0, 0, 0}, 1.0f / 60, {0, 1, 0}, {}};
+  AutopilotView v{{0, 0, 0}, {0, 0, 1}, 40.0f, {{0, 0, 12}, {-5, 0, 17}}, {0, 0, 0}, 1.0f / 60, {0, 1, 0}, {}, {}};
   v.blocked = {true, false};
   DrivingInput in = brain.Step(v);
   EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Charge);
@@ -106,6 +106,23 @@ TEST(AutopilotBrain, DoesNotChargeAZombieBehindASolid) {
   v.blocked = {true, true};
   brain.Step(v);
   EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Cruise);
+}
+
+TEST(AutopilotBrain, AsksWhetherAZombieIsBlockedOnlyWhenItWouldChargeIt) {
+  AutopilotBrain brain;
+  // The one at 17 m is asked about (clear, the best so far), then the nearer one at 12 m (blocked);
+  // the one behind the vehicle and the one out of range are never asked about.
+  AutopilotView v{{0, 0, 0}, {0, 0, 1}, 40.0f, {{0, 0, -8}, {-5, 0, 17}, {0, 0, 12}, {0, 0, 60}}, {0, 0, 0}, 1.0f / 60,
+                  {0, 1, 0}, {}, {}};
+  std::vector<std::size_t> asked;
+  v.isBlocked = [&](std::size_t i) {
+    asked.push_back(i);
+    return i == 2;
+  };
+  DrivingInput in = brain.Step(v);
+  EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Charge);
+  EXPECT_LT(in.steer, 0.0f) << "the clear one, off to the left";
+  EXPECT_EQ(asked, (std::vector<std::size_t>{1, 2}));
 }
 
 }  // namespace

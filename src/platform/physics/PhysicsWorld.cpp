@@ -197,6 +197,9 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings, const PhysicsLayers&
                                                       m.config.get());
   m.world->setGravity(ToBt(m.settings.gravity));
   m.world->getPairCache()->setOverlapFilterCallback(&m.pairFilter);
+  // Only what is awake moves: a sleeper's or a static's box is refreshed where it is placed
+  // (Teleport wakes, SetColliderPose and Sleep refresh), not every step.
+  m.world->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -431,6 +434,7 @@ void PhysicsWorld::Sleep(BodyId body) {
   b->rb->setLinearVelocity(btVector3(0, 0, 0));
   b->rb->setAngularVelocity(btVector3(0, 0, 0));
   b->rb->forceActivationState(ISLAND_SLEEPING);
+  impl_->world->updateSingleAabb(b->rb.get());
 }
 
 void PhysicsWorld::WakeUp(BodyId body) {
