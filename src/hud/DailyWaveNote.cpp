@@ -38,7 +38,7 @@ void DailyWaveNote::FirstFrame() {
   if (!plan) return;
   for (const Handle<Node>& node : campaignOnly)
     if (Node* n = node.Get()) n->SetActive(false);
-  SetAll(tipTexts, std::string("DAILY WAVE ") + plan->date.Short() + "   " + DailyWave::ModifierHint(plan->modifier) + "\n" +
+  SetAll(tipTexts, std::string("DAILY WAVE ") + plan->date.Short() + " · " + DailyWave::ModifierHint(plan->modifier) + "\n" +
                        (DailyWave::PayoutOpen(plan->date) ? "Today's first win pays its points and " +
                                                                 std::to_string(plan->bonus) + " bonus coins."
                                                           : std::string("Already won today: this run pays no coins.")));

@@ -13,21 +13,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail=0
 date=2026-12-24
 
-labels() {  # every shown TextLabel under a path of a dump, one "path<TAB>text" a line
-  python3 - "$1" "$2" <<'PY'
-import json, sys
-dump, want = json.load(open(sys.argv[1])), sys.argv[2]
-def walk(node, path, active):
-    path = path + "/" + node.get("name", "")
-    active = active and node.get("active", True)
-    for c in node.get("components", []):
-        if c.get("type") == "TextLabel" and want in path and active:
-            print(path + "\t" + c.get("text", "").replace("\n", "|"))
-    for ch in node.get("children", []): walk(ch, path, active)
-for scene in dump["scenes"]:
-    for n in scene["content"].get("nodes", []): walk(n, "", True)
-PY
-}
+labels() { python3 "$here/../support/dump_labels.py" "$1" "$2"; }  # shown labels under a path of a dump
 key() { printf 'press %s\nwait 2\nrelease %s' "$1" "$1"; }
 
 declare -A open=([keyboard]="$(key Tab)" [mouse]='click label:"WAVES"' [touch]='tap label:"WAVES"' [gamepad]="$(key JoystickButton3)")
@@ -62,7 +48,7 @@ PY
 import re, sys
 shown, size = open(sys.argv[1]).read(), int(sys.argv[2])
 rows = sum(int(m) for m in re.findall(r"/Briefing/R\d/Label\t(\d+) x ", shown))
-ok = rows == size and "/Banner/Wave\tDaily wave" in shown and "/Tip/Text\tDAILY WAVE DEC 24" in shown
+ok = rows == size and "/Banner/Wave\tDaily wave" in shown and "/Tip/Text\tDAILY WAVE DEC 24 · " in shown
 sys.exit(0 if ok and "Today's first win pays" in shown else 1)
 PY
   labels "$out/wrecked.json" /GameOver/Panel >"$out/wrecked.txt"

@@ -10,21 +10,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail=0
 
-labels() {  # every TextLabel under a path of a dump, one "path<TAB>text" a line, active ones only
-  python3 - "$1" "$2" <<'PY'
-import json, sys
-dump, want = json.load(open(sys.argv[1])), sys.argv[2]
-def walk(node, path, active):
-    path = path + "/" + node.get("name", "")
-    active = active and node.get("active", True)
-    for c in node.get("components", []):
-        if c.get("type") == "TextLabel" and want in path and active:
-            print(path + "\t" + c.get("text", "").replace("\n", "|"))
-    for ch in node.get("children", []): walk(ch, path, active)
-for scene in dump["scenes"]:
-    for n in scene["content"].get("nodes", []): walk(n, "", True)
-PY
-}
+labels() { python3 "$here/../support/dump_labels.py" "$1" "$2"; }  # shown labels under a path of a dump
 
 declare -A start=(
   [keyboard]=$'press Return\nwait 2\nrelease Return'
