@@ -189,17 +189,37 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings, const PhysicsLayers&
   if (m.settings.stepRate <= 0.0f) m.settings.stepRate = 60.0f;
   if (m.settings.maxStepsPerFrame < 1) m.settings.maxStepsPerFrame = 1;
   m.layers = layers;
-  m.config = std::make_unique<btDefaultCollisionConfiguration>();
-  m.dispatcher = std::make_unique<btCollisionDispatcher>(m.config.get());
-  m.broadphase = std::make_unique<btDbvtBroadphase>();
-  m.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  m.world = std::make_unique<btDiscreteDynamicsWorld>(m.dispatcher.get(), m.broadphase.get(), m.solver.get(),
-                                                      m.config.get());
-  m.world->setGravity(ToBt(m.settings.gravity));
-  m.world->getPairCache()->setOverlapFilterCallback(&m.pairFilter);
+  m.MakeBulletWorld();
+}
+
+void Impl::MakeBulletWorld() {
+  world.reset();
+  solver.reset();
+  broadphase.reset();
+  dispatcher.reset();
+  config.reset();
+  config = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  broadphase = std::make_unique<btDbvtBroadphase>();
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world->setGravity(ToBt(settings.gravity));
+  world->getPairCache()->setOverlapFilterCallback(&pairFilter);
   // Only what is awake moves: a sleeper's or a static's box is refreshed where it is placed
   // (Teleport wakes, SetColliderPose and Sleep refresh), not every step.
-  m.world->setForceUpdateAllAabbs(false);
+  world->setForceUpdateAllAabbs(false);
+  steppedSinceFresh = false;
+}
+
+void Impl::FreshenIfEmpty() {
+  if (!steppedSinceFresh || !bodies.empty() || !colliders.empty()) return;
+  if (world->getNumCollisionObjects() != 0 || world->getNumConstraints() != 0) return;
+  pairs.clear();
+  pairIndex = PhysicsPairIndex();
+  events.clear();
+  accumulator = 0.0;
+  aabbsStale = true;
+  MakeBulletWorld();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -234,6 +254,7 @@ void PhysicsWorld::SetLayers(const PhysicsLayers& layers) {
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   Impl& m = *impl_;
+  m.FreshenIfEmpty();
   auto body = std::make_unique<Impl::Body>();
   Impl::Body& b = *body;
   b.id = BodyId{m.nextId++};
@@ -451,6 +472,7 @@ bool PhysicsWorld::IsSleeping(BodyId body) const {
 
 ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc, BodyId bodyId) {
   Impl& m = *impl_;
+  if (!bodyId) m.FreshenIfEmpty();
   Impl::Body* b = nullptr;
   if (bodyId) {
     b = m.FindBody(bodyId);

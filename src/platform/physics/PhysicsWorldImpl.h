@@ -112,6 +112,13 @@ struct PhysicsWorld::Impl {
   }
   void RefreshAabbs();
   void GatherEvents();
+  /// Makes the Bullet objects (broadphase, dispatcher, solver, world).
+  void MakeBulletWorld();
+  /// Before the first object of a new scene: an empty world that has stepped gets new Bullet
+  /// objects, so the broadphase tree, pair cache and solver start as in a fresh process and a
+  /// scene loaded again plays exactly as it did the first time (instant replays rely on it).
+  void FreshenIfEmpty();
+  bool steppedSinceFresh = false;
 };
 
 }  // namespace rr

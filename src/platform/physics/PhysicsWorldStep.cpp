@@ -32,6 +32,7 @@ void PhysicsWorld::Step() {
   m.aabbsStale = false;
   m.world->stepSimulation(1.0f / m.settings.stepRate, 0);
   ++m.stepCount;
+  m.steppedSinceFresh = true;
   m.aabbsStale = true;
   m.GatherEvents();
 }
