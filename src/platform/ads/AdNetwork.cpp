@@ -63,6 +63,7 @@ void AdNetwork::Initialise(std::function<void(const AdInitStatus&)> done) {
 std::string AdNetwork::HeldBackReason() const {
   const double now = Time::UnscaledNow();
   if (quiet) return "a wave is running";
+  if (Input::LiveApart()) return "an instant replay plays";
   if (now < config.firstInterstitialAfter)
     return "no interstitial in the first " + Seconds(config.firstInterstitialAfter) + " of a run (" +
            Seconds(config.firstInterstitialAfter - now) + " to go)";

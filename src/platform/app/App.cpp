@@ -31,6 +31,7 @@
 #include "platform/scene/SceneSystem.h"
 #include "platform/app/AppTools.h"
 #include "platform/tools/ContentCheck.h"
+#include "platform/tools/ReplaySystem.h"
 
 namespace rr {
 namespace {
@@ -142,6 +143,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     PhysicsSystem::Install(engine);
     if (!o.headless) engine.AddSystem<RenderSystem>(&window).SetScreenshot(o.screenshot, o.screenshotAt);
     UiSystem::Ensure();  // the touch driving buttons show even in a scene without a canvas
+    ReplaySystem::Install(engine);  // records every scene for the result panel's instant replay
     if (hooks.engineReady) hooks.engineReady(engine, o);
     if (!tools.Attach(engine, error)) {
       status = Fail(error, 1);
@@ -149,7 +151,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
       status = 1;
     } else if (o.headless) {
       for (long frame = 0; (o.frames < 0 || frame < o.frames) && !engine.QuitRequested(); ++frame)
-        engine.RunFrame(o.dt);
+        engine.RunShownFrame(o.dt);
     } else {
       Uint64 last = SDL_GetPerformanceCounter();
       const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -157,7 +159,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
         Uint64 now = SDL_GetPerformanceCounter();
         float real = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
-        engine.RunFrame(frame == 0 || o.fixedDt ? o.dt : real);
+        engine.RunShownFrame(frame == 0 || o.fixedDt ? o.dt : real);
         window.Present();
         // The frame cap paces play; fixed-time runs (screenshots, tests) go as fast as they can.
         if (Screen::FrameCap() > 0 && !o.fixedDt) {

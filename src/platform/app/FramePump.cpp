@@ -12,8 +12,34 @@ namespace rr {
 
 void FramePump::BeginFrame() { Input::Main().BeginFrame(); }
 
+void FramePump::BeginShownFrame() {
+  if (Input::LiveApart()) Input::Live().BeginFrame();
+}
+
+void FramePump::PollLiveInput() {
+  if (!Input::LiveApart()) return;
+  Input& live = Input::Live();
+  if (window && window->IsOpen()) {
+    live.SetScreenSize(window->Size());
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) Engine::Current().Quit();
+      // The game on screen is a recording: a lost focus lets go of the player's keys, nothing more.
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) live.Reset();
+      live.ProcessSdlEvent(e);
+    }
+  }
+  live.Update(Time::UnscaledDelta());
+}
+
 void FramePump::PollInput() {
   Input& input = Input::Main();
+  if (Input::LiveApart()) {
+    // A replay has put this frame's recorded input in; the window's events wait for the next shown frame.
+    if (window && window->IsOpen()) input.SetScreenSize(window->Size());
+    input.Update(Time::UnscaledDelta());
+    return;
+  }
   if (window && window->IsOpen()) {
     if (window->CursorLocked() != input.CursorLocked()) window->SetCursorLocked(input.CursorLocked());
     if (window->CursorVisible() != input.CursorVisible()) window->SetCursorVisible(input.CursorVisible());

@@ -17,6 +17,9 @@ class FramePump : public EngineSystem {
   explicit FramePump(Window* window) : window(window) {}
   void BeginFrame() override;
   void PollInput() override;
+  /// While a replay holds Main(): the window's events go to Input::Live() once per shown frame.
+  void BeginShownFrame() override;
+  void PollLiveInput() override;
 
  private:
   Window* window;

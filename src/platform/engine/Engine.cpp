@@ -209,7 +209,30 @@ void Engine::ComponentCreated(Component& c) {
 
 void Engine::PostNotification(std::function<void()> n) { notifications.push_back(std::move(n)); }
 
+void Engine::RunShownFrame(float realSeconds) {
+  if (!pacer_) {
+    RunFrame(realSeconds);
+    return;
+  }
+  ++shownFrames_;
+  inShownFrame_ = true;
+  for (auto& s : systems) s->BeginShownFrame();
+  for (auto& s : systems) s->PollLiveInput();
+  pacedLengths_.clear();
+  if (pacer_) pacer_->FramesToRun(realSeconds, pacedLengths_);
+  if (pacedLengths_.empty()) {
+    for (auto& s : systems) s->Render();
+  }
+  for (size_t i = 0; i < pacedLengths_.size() && !quitRequested; ++i) {
+    drawing_ = i + 1 == pacedLengths_.size();
+    RunFrame(pacedLengths_[i]);
+  }
+  drawing_ = true;
+  inShownFrame_ = false;
+}
+
 void Engine::RunFrame(float realSeconds) {
+  if (!inShownFrame_) ++shownFrames_;
   // 0. Clocks.
   float unscaled = std::clamp(realSeconds, 0.0f, clock.maximumDelta);
   clock.unscaledDelta = unscaled;

@@ -22,6 +22,16 @@
 //      presents the drawn frame after RunFrame returns. tests/platform/engine/FrameOrderTest.cpp
 //      records one whole frame against this list.
 //
+// THE SHOWN FRAME. The app calls RunShownFrame(realSeconds) once per picture it presents. Normally
+// that is one RunFrame. While a pacer is set (an instant replay, platform/tools/ReplaySystem.h) a
+// shown frame is instead:
+//   S1. Systems' BeginShownFrame, then PollLiveInput: the player's own input (Input::Live) is
+//       polled and routed to the live controls (the replay's), once per shown frame.
+//   S2. The pacer names the recorded frames to run: each is a whole RunFrame with its recorded
+//       length (never a longer step), and only the last one draws (Drawing() is false for the
+//       others, the UI is still built in each). With none (slow motion, pause), step 8 alone runs
+//       again so the live controls redraw; the game's hooks do not run.
+//
 // WHAT IS ALLOWED DURING A PASS. Any hook may instantiate, destroy, re-parent, activate,
 // subscribe or start routines. A pass iterates a snapshot: components added during it join the
 // next pass (they are created and enabled at once, their first frame comes in step 3 of the next
@@ -59,6 +69,18 @@ class EngineSystem {
   virtual void StepPhysics(float stepSeconds) { (void)stepSeconds; }
   /// Step 8.
   virtual void Render() {}
+  /// Shown frame S1, while a pacer is set: before the player's live input is polled.
+  virtual void BeginShownFrame() {}
+  /// Shown frame S1, while a pacer is set: the player's live input.
+  virtual void PollLiveInput() {}
+};
+
+/// Paces the frames a replay runs against the frames it shows (THE SHOWN FRAME above).
+class FramePacer {
+ public:
+  virtual ~FramePacer() = default;
+  /// The lengths in seconds of the recorded frames to run before this picture (none: redraw).
+  virtual void FramesToRun(float realSeconds, std::vector<float>& lengths) = 0;
 };
 
 /// A pose for instantiation.
@@ -149,6 +171,16 @@ class Engine {
   // Frame.
   /// Runs one frame as documented at the top of this file.
   void RunFrame(float realSeconds);
+  /// Runs the frames of one shown picture: one RunFrame, or as the pacer says (see the top).
+  void RunShownFrame(float realSeconds);
+  /// Sets the pacer (null: none); it must outlive its time as pacer.
+  void SetPacer(FramePacer* pacer) { pacer_ = pacer; }
+  /// The pacer, or null.
+  FramePacer* Pacer() const { return pacer_; }
+  /// False during the frames of a shown frame that do not draw (the renderer skips them).
+  bool Drawing() const { return drawing_; }
+  /// Shown frames so far: RunShownFrame calls, and RunFrame calls made without one.
+  std::uint64_t ShownFrames() const { return shownFrames_; }
   /// Posts a notification delivered in step 2 of the next frame (or this one, if before step 2).
   void PostNotification(std::function<void()> notification);
   /// Asks the application to quit at the end of this frame.
@@ -222,6 +254,11 @@ class Engine {
   bool inPass = false;
   bool quitRequested = false;
   Clock clock;
+  FramePacer* pacer_ = nullptr;
+  bool drawing_ = true;
+  bool inShownFrame_ = false;
+  std::uint64_t shownFrames_ = 0;
+  std::vector<float> pacedLengths_;
 };
 
 }  // namespace rr

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <sstream>
 
 #define STB_PERLIN_IMPLEMENTATION
 #include <stb_perlin.h>
@@ -32,6 +33,20 @@ float Random::Range(float minInclusive, float maxInclusive) {
 }
 
 float Random::Value() { return Range(0.0f, 1.0f); }
+
+std::string Random::SaveState() {
+  std::ostringstream out;
+  out << Generator();
+  return out.str();
+}
+
+bool Random::RestoreState(const std::string& state) {
+  std::istringstream in(state);
+  std::mt19937 g;
+  if (!(in >> g)) return false;
+  Generator() = g;
+  return true;
+}
 
 float PerlinNoise(float x, float y) {
   float v = stb_perlin_noise3(x, y, 0.0f, 0, 0, 0);

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's shared random generator. The game never seeds it; the app seeds it from --seed.
 #include <cstdint>
+#include <string>
 
 namespace rr {
 
@@ -15,6 +16,10 @@ class Random {
   static float Range(float minInclusive, float maxInclusive);
   /// A real in [0, 1].
   static float Value();
+  /// The generator's whole state, as text (an instant replay starts again from it).
+  static std::string SaveState();
+  /// Puts back a state from SaveState; false (and the state unchanged) for text that is not one.
+  static bool RestoreState(const std::string& state);
 };
 
 /// Two-dimensional Perlin noise in 0..1.

@@ -85,4 +85,15 @@ DrivingInput DrivingControls::Read(const Input& input) const {
 
 DrivingInput ReadDrivingInput() { return DrivingControls::Main().Read(Input::Main()); }
 
+namespace {
+std::function<DrivingInput(const DrivingInput&)>& DrivingTap() {
+  static std::function<DrivingInput(const DrivingInput&)> tap;
+  return tap;
+}
+}  // namespace
+
+void SetPlayerDrivingTap(std::function<DrivingInput(const DrivingInput&)> tap) { DrivingTap() = std::move(tap); }
+
+DrivingInput TapPlayerDriving(const DrivingInput& asked) { return DrivingTap() ? DrivingTap()(asked) : asked; }
+
 }  // namespace rr

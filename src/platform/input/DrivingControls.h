@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
+
 namespace rr {
 
 /// What the driver asks of the vehicle this frame.
@@ -54,5 +56,11 @@ class DrivingControls {
 
 /// The driving input of the game's window: DrivingControls::Main().Read(Input::Main()).
 DrivingInput ReadDrivingInput();
+
+/// Where instant replays tap the player's driving input, whoever gave it (the controls or a bot):
+/// the tap gets what the vehicle would take and returns what it takes. Empty: no tap.
+void SetPlayerDrivingTap(std::function<DrivingInput(const DrivingInput&)> tap);
+/// The player's driving input through the tap.
+DrivingInput TapPlayerDriving(const DrivingInput& asked);
 
 }  // namespace rr

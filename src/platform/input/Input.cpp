@@ -31,6 +31,26 @@ Input& Input::Main() {
   return input;
 }
 
+namespace {
+bool liveApart = false;
+}
+
+Input& Input::Live() {
+  static Input live;
+  return liveApart ? live : Main();
+}
+
+void Input::SetLiveApart(bool apart) {
+  if (apart && !liveApart) {
+    liveApart = true;
+    Live() = Main();
+  } else if (!apart) {
+    liveApart = false;
+  }
+}
+
+bool Input::LiveApart() { return liveApart; }
+
 void Input::BeginFrame() {
   down_.reset();
   up_.reset();

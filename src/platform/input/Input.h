@@ -38,8 +38,15 @@ struct Touch {
 /// Keys, mouse, touches and game controllers.
 class Input {
  public:
-  /// The input of the game's window (and of headless runs).
+  /// The input the game reads: the window's (and headless runs'), or a recording's during a replay.
   static Input& Main();
+  /// The player's own hands: Main() itself, except while a replay plays a recording into Main();
+  /// then the window's events and play scripts go here, for the replay's own controls.
+  static Input& Live();
+  /// Whether Live() is apart from Main() (a replay sets it, copying Main() into Live() first).
+  static void SetLiveApart(bool apart);
+  /// True while Live() is apart from Main().
+  static bool LiveApart();
 
   // --- the frame -------------------------------------------------------------------------------
   /// Starts a frame: clears last frame's went-down/went-up flags, mouse movement and ended touches.

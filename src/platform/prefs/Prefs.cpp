@@ -37,6 +37,10 @@ PreferenceStore& Prefs::OpenInMemory() {
 }
 
 void Prefs::Use(std::unique_ptr<PreferenceStore> store) { Current() = std::move(store); }
+std::unique_ptr<PreferenceStore> Prefs::Swap(std::unique_ptr<PreferenceStore> store) {
+  std::swap(Current(), store);
+  return store;
+}
 void Prefs::Close() { Current().reset(); }
 bool Prefs::IsOpen() { return Current() != nullptr; }
 PreferenceStore* Prefs::Store() { return Current().get(); }

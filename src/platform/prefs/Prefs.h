@@ -21,6 +21,9 @@ class Prefs {
   static PreferenceStore& OpenInMemory();
   /// Makes `store` the process's store, closing any store open before; null just closes.
   static void Use(std::unique_ptr<PreferenceStore> store);
+  /// Makes `store` the process's store and hands back the one open before (null if none), open:
+  /// an instant replay plays on a copy and puts the player's store back untouched.
+  static std::unique_ptr<PreferenceStore> Swap(std::unique_ptr<PreferenceStore> store);
   /// Closes the process's store; later calls act as if none had been opened.
   static void Close();
   /// True while a store is open.

@@ -61,6 +61,7 @@ void RenderSystem::RemoveCanvasProvider(int id) {
 
 void RenderSystem::Render() {
   if (window == nullptr || !renderer.IsReady() || !Engine::Exists()) return;
+  if (!Engine::Current().Drawing()) return;  // a replay's frame between two shown ones
   const QualitySettings& quality = QualitySettings::Shared();
   renderer.SetSettings(quality.ToRenderSettings());
   if (window->VSyncCount() != quality.VSyncCount()) window->SetVSyncCount(quality.VSyncCount());

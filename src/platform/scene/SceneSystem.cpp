@@ -23,6 +23,7 @@ bool SceneSystem::Activate(const std::string& name, int buildIndex, std::vector<
   Engine& e = Engine::Current();
   Scene* old = e.ActiveScene();
   e.CloseAllScenes();
+  onSceneOpening.Raise(name);
   Scene& s = e.OpenScene(name, buildIndex);
   e.SetActiveScene(s);
   for (auto& r : roots) e.AddToScene(r, &s);

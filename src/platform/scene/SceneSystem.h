@@ -70,6 +70,9 @@ class SceneSystem : public EngineSystem {
   /// Nodes an asynchronous load builds per frame.
   int AsyncNodesPerFrame() const { return asyncNodesPerFrame; }
 
+  /// Raised when a loaded scene is about to open: the scenes before it are closed (their
+  /// components gone), none of its components exists yet. Gets its name.
+  Event<const std::string&> onSceneOpening;
   /// Raised after a loaded scene's nodes were created and enabled.
   Event<Scene&> onSceneLoaded;
   /// Raised when the active scene changes (old may be null).

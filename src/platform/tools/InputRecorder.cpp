@@ -30,42 +30,25 @@ void InputRecorder::Line(const std::string& text) {
 
 void InputRecorder::PollInput() {
   if (ended_) return;
-  const Input& input = Input::Main();
   frames_ = Time::FrameCount();
-  // Written in the order the player replays them: keys, controllers, pointer, touches. Within
-  // a frame only the final state and the edges count, so this order loses nothing.
-  for (int code = 1; code <= kMaxKeyCode; ++code) {
-    // Raw: a replay must press what the player pressed, also while an overlay or a wait holds it.
-    const bool held = input.RawKey(code), wasHeld = last_.held[code];
-    const bool down = input.RawKeyDown(code), up = input.RawKeyUp(code);
-    const std::string key = KeyCodeLabel(code);
-    if (wasHeld && (!held || (held && up))) Line("release " + key);
-    if (!wasHeld && (held || down)) Line("press " + key);
-    if (!wasHeld && !held && down) Line("release " + key);  // pressed and let go in one frame
-    if (wasHeld && held && up) Line("press " + key);        // let go and pressed again
-    last_.held[code] = held;
-  }
-  for (int j = 1; j <= kJoysticks; ++j) {
-    for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a) {
-      const float value = input.GamepadAxisValue(static_cast<GamepadAxis>(a), j);
-      float& was = last_.axes[j - 1][a];
-      if (value == was) continue;
-      Line(std::string("axis ") + GamepadAxisName(static_cast<GamepadAxis>(a)) + " " + ExactFloat(value) + " " +
-           std::to_string(j));
-      was = value;
+  changes_.clear();
+  CollectInputChanges(Input::Main(), last_, changes_);
+  using Kind = InputChange::Kind;
+  for (const InputChange& c : changes_) {
+    const std::string id = std::to_string(c.code);
+    switch (c.kind) {
+      case Kind::Press: Line("press " + KeyCodeLabel(c.code)); break;
+      case Kind::Release: Line("release " + KeyCodeLabel(c.code)); break;
+      case Kind::Axis:
+        Line(std::string("axis ") + GamepadAxisName(static_cast<GamepadAxis>(c.axis)) + " " + ExactFloat(c.value.x) +
+             " " + id);
+        break;
+      case Kind::Pointer: Line("pointer " + Pixels(c.value)); break;
+      case Kind::Scroll: Line("scroll " + ExactFloat(c.value.x)); break;
+      case Kind::TouchDown: Line("touch down " + id + " " + Pixels(c.value)); break;
+      case Kind::TouchMove: Line("touch move " + id + " " + Pixels(c.value)); break;
+      case Kind::TouchUp: Line("touch up " + id); break;
     }
-  }
-  if (input.MousePresent() && (!last_.pointerSeen || input.MousePosition() != last_.pointer)) {
-    Line("pointer " + Pixels(input.MousePosition()));
-    last_.pointer = input.MousePosition();
-    last_.pointerSeen = true;
-  }
-  if (input.MouseWheel() != 0.0f) Line("scroll " + ExactFloat(input.MouseWheel()));
-  for (const Touch& t : input.Touches()) {
-    const std::string id = std::to_string(t.id);
-    if (t.beganThisFrame) Line("touch down " + id + " " + Pixels(t.position));
-    else if (t.phase == TouchPhase::Moved) Line("touch move " + id + " " + Pixels(t.position));
-    if (t.phase == TouchPhase::Ended) Line("touch up " + id);
   }
   out_.flush();
 }

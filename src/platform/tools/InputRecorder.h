@@ -13,7 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Engine.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputChanges.h"
 
 namespace rr {
 
@@ -36,16 +36,11 @@ class InputRecorder : public EngineSystem {
   bool Ended() const { return ended_; }
 
  private:
-  struct Snapshot {
-    std::bitset<kMaxKeyCode + 1> held;
-    std::array<std::array<float, static_cast<int>(GamepadAxis::Count)>, kJoysticks> axes{};
-    glm::vec2 pointer{0.0f};
-    bool pointerSeen = false;
-  };
   void Line(const std::string& text);
 
   std::ofstream out_;
-  Snapshot last_;
+  InputSnapshot last_;
+  std::vector<InputChange> changes_;
   std::uint64_t lastFrame_ = 1;  // the frame the steps written so far run in
   std::uint64_t frames_ = 0;     // frames recorded
   bool ended_ = false;

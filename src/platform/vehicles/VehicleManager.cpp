@@ -87,6 +87,8 @@ AudioSourceComponent& VehicleManager::CreateAudioSource(Node& at, const std::str
                              removeWhenDone);
 }
 
-DrivingInput VehicleManager::ReadPlayerInput() const { return inputSource_ ? inputSource_() : ReadDrivingInput(); }
+DrivingInput VehicleManager::ReadPlayerInput() const {
+  return TapPlayerDriving(inputSource_ ? inputSource_() : ReadDrivingInput());
+}
 
 }  // namespace rr

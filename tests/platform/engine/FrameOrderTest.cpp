@@ -14,7 +14,21 @@ class RecordingSystem : public EngineSystem {
   void PollInput() override { Journal().push_back("system:PollInput"); }
   void DeliverNotifications() override { Journal().push_back("system:DeliverNotifications"); }
   void StepPhysics(float) override { Journal().push_back("system:StepPhysics"); }
-  void Render() override { Journal().push_back("system:Render"); }
+  void Render() override {
+    Journal().push_back(Engine::Current().Drawing() ? "system:Render" : "system:Render(not drawn)");
+  }
+  void BeginShownFrame() override { Journal().push_back("system:BeginShownFrame"); }
+  void PollLiveInput() override { Journal().push_back("system:PollLiveInput"); }
+};
+
+// Hands out a fixed number of recorded frames per shown frame.
+class CountingPacer : public FramePacer {
+ public:
+  int frames = 0;
+  void FramesToRun(float, std::vector<float>& lengths) override {
+    Journal().push_back("pacer:" + std::to_string(frames));
+    lengths.assign(static_cast<size_t>(frames), 1.0f / 60.0f);
+  }
 };
 
 Routine ResumeNextFrame() {
@@ -53,6 +67,35 @@ TEST(FrameOrder, OneFrameRunsTheStepsWrittenInEngineH) {
                            "b:Disabled", "b:Destroyed",                          // 7
                            "system:Render",                                      // 8
                        }));
+}
+
+TEST(FrameOrder, APacedShownFrameRunsLiveInputThenItsRecordedFramesDrawingOnlyTheLast) {
+  Engine engine;
+  engine.OpenScene("level");
+  engine.AddSystem<RecordingSystem>();
+  engine.CreateNode("a").Add<Recorder>().label = "a";
+  engine.RunShownFrame(1.0f / 60.0f);  // no pacer: one plain frame
+  CountingPacer pacer;
+  engine.SetPacer(&pacer);
+  auto frame = [](const char* render) {
+    return std::vector<std::string>{"system:BeginFrame", "system:PollInput", "system:DeliverNotifications",
+                                    "a:PhysicsStep", "system:StepPhysics", "a:EveryFrame", render};
+  };
+  pacer.frames = 2;
+  Journal().clear();
+  engine.RunShownFrame(1.0f / 60.0f);
+  std::vector<std::string> expected = {"system:BeginShownFrame", "system:PollLiveInput", "pacer:2"};
+  for (auto& line : frame("system:Render(not drawn)")) expected.push_back(line);
+  for (auto& line : frame("system:Render")) expected.push_back(line);
+  EXPECT_EQ(Journal(), expected);
+
+  pacer.frames = 0;  // slow motion or pause: the live controls redraw, the game does not run
+  Journal().clear();
+  engine.RunShownFrame(1.0f / 60.0f);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"system:BeginShownFrame", "system:PollLiveInput", "pacer:0",
+                                                 "system:Render"}));
+  EXPECT_EQ(engine.ShownFrames(), 3u);
+  engine.SetPacer(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+// Instant replays of a shipped level: the autopilot plays a wave, the replay runs the recording
+// again in the same process and must reach the very same scene, leaving the store as it was.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "combat/TQ_WaveManager.h"
+#include "demo/Autopilot.h"
+#include "platform/content/Resources.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneSystem.h"
+#include "platform/tools/ReplaySystem.h"
+#include "platform/tools/SceneDump.h"
+#include "support/TempContent.h"
+
+namespace rr::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::string FileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool LogHas(std::string_view part) {
+  for (const LogLine& l : Log::Captured())
+    if (l.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// The played level, as the engine holds it (the scene kept across loads is not part of a wave).
+nlohmann::json LevelDump(Engine& engine) { return SceneDump::Build(engine)["scenes"][0]; }
+
+struct ReplayedWave : ::testing::Test {
+  ReplayedWave() {
+    Resources::SetContentDirectory(std::string(RR_SOURCE_DIR) + "/content");
+    Prefs::Open(data.Path());
+    Prefs::SetInt("Currency", 1234);
+    Log::StartCapture();
+    engine = std::make_unique<Engine>();
+    PhysicsSystem::Install(*engine);
+    replay = &ReplaySystem::Install(*engine);
+    Autopilot::Install(*engine);
+    Random::Seed(4242);
+  }
+  ~ReplayedWave() override {
+    engine.reset();
+    Log::StopCapture();
+    Prefs::Close();
+  }
+  // Loads a level as the game does (in a frame) and lets the autopilot play it.
+  void Play(const std::string& scene, int frames) {
+    Scenes::System().Load(scene);
+    for (int i = 0; i < frames; ++i) engine->RunShownFrame(kFrame);
+  }
+  // Shown frames until the replay stands in `state` (at most `limit`).
+  bool RunUntil(ReplaySystem::State state, int limit = 20000) {
+    for (int i = 0; i < limit && replay->GetState() != state; ++i) engine->RunShownFrame(kFrame);
+    return replay->GetState() == state;
+  }
+  TempContent data;
+  std::unique_ptr<Engine> engine;
+  ReplaySystem* replay = nullptr;
+};
+
+TEST_F(ReplayedWave, TheReplayReachesThePlaysFinalStateAndLeavesTheStoreAlone) {
+  Play("Highway", 900);
+  TQ_WaveManager* waves = TQ_WaveManager::Instance();
+  ASSERT_NE(waves, nullptr);
+  ASSERT_GE(waves->killedEnemies, 1) << "the autopilot killed within the recorded frames";
+  const int kills = waves->killedEnemies;
+  const nlohmann::json played = LevelDump(*engine);
+  const auto storeBefore = Prefs::Store()->Entries();
+  const std::string fileBefore = FileBytes(Prefs::Store()->FilePath());
+  const std::size_t frames = replay->Tape().Frames();
+  EXPECT_EQ(frames, 900u);
+  EXPECT_LT(replay->Tape().Bytes(), frames * 12) << "a few bytes a frame";
+
+  ASSERT_TRUE(replay->Start());
+  ASSERT_TRUE(RunUntil(ReplaySystem::State::Ended));
+  EXPECT_EQ(replay->Position(), frames);
+  EXPECT_EQ(TQ_WaveManager::Instance()->killedEnemies, kills);
+  const nlohmann::json replayed = LevelDump(*engine);
+  EXPECT_TRUE(played == replayed) << "first difference: " << nlohmann::json::diff(played, replayed).dump().substr(0, 600);
+  EXPECT_FALSE(LogHas("Replay drifted"));
+
+  replay->Exit();
+  EXPECT_FALSE(replay->Replaying());
+  EXPECT_TRUE(LevelDump(*engine) == played) << "handed back as the play left it";
+  const auto storeAfter = Prefs::Store()->Entries();
+  ASSERT_EQ(storeAfter.size(), storeBefore.size());
+  for (std::size_t i = 0; i < storeBefore.size(); ++i) {
+    EXPECT_EQ(storeAfter[i].key, storeBefore[i].key);
+    EXPECT_TRUE(storeAfter[i].value == storeBefore[i].value) << storeBefore[i].key;
+  }
+  EXPECT_EQ(Prefs::GetInt("Currency"), 1234 + 0 * kills) << "coins as the play left them";
+  EXPECT_EQ(FileBytes(Prefs::Store()->FilePath()), fileBefore) << "the store's file is byte for byte the same";
+
+  // Play goes on after it and is recorded on: the tape now runs past the replay.
+  engine->RunShownFrame(kFrame);
+  EXPECT_EQ(replay->Tape().Frames(), frames + 1);
+}
+
+TEST_F(ReplayedWave, SpeedRunsRecordedFramesPerShownFrameAndExitSkipsToTheEnd) {
+  Play("Highway", 240);
+  ASSERT_TRUE(replay->Start());
+  engine->RunShownFrame(kFrame);  // opens the scene again: the first recorded frame
+  ASSERT_EQ(replay->GetState(), ReplaySystem::State::Playing);
+  EXPECT_EQ(replay->Position(), 1u);
+  struct Case {
+    float speed;
+    int shown;
+    std::size_t frames;
+  };
+  for (Case c : {Case{4.0f, 5, 20}, Case{0.25f, 8, 2}, Case{2.0f, 3, 6}, Case{0.5f, 4, 2}, Case{1.0f, 3, 3}}) {
+    replay->SetSpeed(c.speed);
+    const std::size_t at = replay->Position();
+    for (int i = 0; i < c.shown; ++i) engine->RunShownFrame(kFrame);
+    EXPECT_EQ(replay->Position() - at, c.frames) << "at " << c.speed << "x";
+  }
+  replay->SetPaused(true);
+  const std::size_t held = replay->Position();
+  for (int i = 0; i < 10; ++i) engine->RunShownFrame(kFrame);
+  EXPECT_EQ(replay->Position(), held) << "paused";
+
+  replay->Exit();  // mid-way: what is left runs quickly, then the play's scene is back
+  ASSERT_TRUE(RunUntil(ReplaySystem::State::Off, 10));
+  EXPECT_EQ(replay->Position(), 240u);
+  EXPECT_TRUE(Log::Contains("Replay ended"));
+}
+
+TEST_F(ReplayedWave, ARecordingOfAnotherLevelOrSeedIsRefused) {
+  Play("Highway", 120);
+  const ReplayTape highway = replay->Tape();
+  Play("Farm", 60);
+  EXPECT_FALSE(replay->Start(highway));
+  EXPECT_TRUE(Log::Contains("Replay refused: the recording is of Highway, the scene on screen is Farm"));
+  Random::Seed(99);
+  Play("Highway", 60);
+  EXPECT_FALSE(replay->Start(highway));
+  EXPECT_TRUE(LogHas("it started from another random seed"));
+  EXPECT_FALSE(replay->Replaying());
+  EXPECT_TRUE(replay->Start()) << "its own recording it takes";
+}
+
+}  // namespace
+}  // namespace rr::test
