@@ -30,7 +30,8 @@ void DailyWaveLevel::Apply(Engine& engine, TQ_GamePlayManager& manager) {
     }
   } else if (plan->modifier == DailyWave::Modifier::Fog) {
     for (EnvironmentComponent* environment : engine.FindAll<EnvironmentComponent>()) {
-      const glm::vec3 grey{0.63f, 0.66f, 0.68f};
+      // A night level keeps its night: the fog is dark there.
+      const glm::vec3 grey = manager.isNight ? glm::vec3{0.1f, 0.11f, 0.14f} : glm::vec3{0.63f, 0.66f, 0.68f};
       environment->fog = true;
       environment->fogColor = grey;
       environment->skyHorizon = grey;

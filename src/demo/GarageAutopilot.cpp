@@ -4,6 +4,7 @@
 #include "garage/TQ_MainMenuManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/scene/SceneSystem.h"
 #include "platform/ui/Button.h"
 
 namespace rr {
@@ -25,6 +26,7 @@ GarageAutopilot& GarageAutopilot::Install(Engine& engine) {
 
 void GarageAutopilot::TQ_MainMenuManager_OnGarageReady(TQ_MainMenuManager* garage) {
   pending = garage;
+  pressIn = kGarageSeconds;
   cameThroughGarage = true;
   quitIn = -1.0f;
 }
@@ -40,8 +42,11 @@ void GarageAutopilot::BeginFrame() {
       if (TQ_GamePlayManager* level = TQ_GamePlayManager::Instance()) level->QuitGame();
   }
   TQ_MainMenuManager* garage = pending.Get();
-  pending.Reset();
   if (!garage) return;
+  pressIn -= Time::Delta();
+  if (pressIn > 0.0f) return;
+  pending.Reset();
+  if (garage->Loading() && !garage->Loading()->IsDone()) return;  // a wave was chosen for the autopilot to drive
   Button* next = garage->nextWaveButton.Get();
   if (next && next->GetNode().ActiveInHierarchy()) {
     next->Press();
