@@ -14,7 +14,7 @@ struct AdsScriptState : EngineSystem {
   Handle<AdsScript> instance;
 };
 
-AdsScriptState& State() {
+AdsScriptState& AdsScriptOfEngine() {
   Engine& engine = Engine::Current();
   if (auto* s = engine.GetSystem<AdsScriptState>()) return *s;
   return engine.AddSystem<AdsScriptState>();
@@ -47,10 +47,10 @@ void AdsScript::Describe(TypeBuilder<AdsScript>& t) {
 }
 RR_REGISTER(AdsScript)
 
-AdsScript* AdsScript::Instance() { return Engine::Exists() ? State().instance.Get() : nullptr; }
+AdsScript* AdsScript::Instance() { return Engine::Exists() ? AdsScriptOfEngine().instance.Get() : nullptr; }
 
 void AdsScript::Created() {
-  State().instance = this;
+  AdsScriptOfEngine().instance = this;
   Engine::Current().KeepAcrossLoads(GetNode());
   sceneLoaded = ScopedConnection<Scene&>(Scenes::OnSceneLoaded(), [this](Scene& s) { SceneLoaded(s); });
 }

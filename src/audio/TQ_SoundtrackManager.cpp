@@ -21,7 +21,7 @@ struct SoundtrackState : EngineSystem {
   bool init = false;
 };
 
-SoundtrackState& State() {
+SoundtrackState& SoundtrackOfEngine() {
   Engine& engine = Engine::Current();
   if (auto* s = engine.GetSystem<SoundtrackState>()) return *s;
   return engine.AddSystem<SoundtrackState>();
@@ -35,7 +35,7 @@ void TQ_SoundtrackManager::Describe(TypeBuilder<TQ_SoundtrackManager>& t) {
 RR_REGISTER(TQ_SoundtrackManager)
 
 void TQ_SoundtrackManager::FirstFrame() {
-  SoundtrackState& state = State();
+  SoundtrackState& state = SoundtrackOfEngine();
   if (state.instance) {
     Engine::Current().Destroy(GetNode());
     return;

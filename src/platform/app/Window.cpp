@@ -34,7 +34,7 @@ bool DisplayMissing() {
 #endif
 }
 
-void Fail(const std::string& what) {
+void FailWithHint(const std::string& what) {
   Log::Error(what + ": run with --headless to play without a window, or set SDL_VIDEODRIVER=offscreen to render without a display");
 }
 
@@ -45,7 +45,7 @@ Window::~Window() { Destroy(); }
 bool Window::Create(const WindowOptions& options) {
   Destroy();
   if (DisplayMissing()) {
-    Fail("No display found (DISPLAY and WAYLAND_DISPLAY are not set)");
+    FailWithHint("No display found (DISPLAY and WAYLAND_DISPLAY are not set)");
     return false;
   }
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -57,7 +57,7 @@ bool Window::Create(const WindowOptions& options) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      Fail(VideoDriverAsked() ? std::string("Cannot start the video system (") + SDL_GetError() + ")"
+      FailWithHint(VideoDriverAsked() ? std::string("Cannot start the video system (") + SDL_GetError() + ")"
                               : "No display could be opened (" + NamedDisplay() + SDL_GetError() + ")");
       return false;
     }
@@ -66,7 +66,7 @@ bool Window::Create(const WindowOptions& options) {
   // With DISPLAY naming a display that is not there, SDL starts its offscreen driver and succeeds.
   if (const char* used = SDL_GetCurrentVideoDriver(); !VideoDriverAsked() && used != nullptr &&
                                                       (std::string(used) == "offscreen" || std::string(used) == "dummy")) {
-    Fail("No display could be opened (" + NamedDisplay() + "SDL fell back to its " + used + " driver)");
+    FailWithHint("No display could be opened (" + NamedDisplay() + "SDL fell back to its " + used + " driver)");
     Destroy();
     return false;
   }
@@ -90,13 +90,13 @@ bool Window::Create(const WindowOptions& options) {
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(1, options.width), std::max(1, options.height), flags);
   if (window_ == nullptr) {
-    Fail(std::string("Cannot open a window (") + SDL_GetError() + ")");
+    FailWithHint(std::string("Cannot open a window (") + SDL_GetError() + ")");
     Destroy();
     return false;
   }
   context_ = SDL_GL_CreateContext(window_);
   if (context_ == nullptr) {
-    Fail(std::string("Cannot create an OpenGL ES 3.0 context (") + SDL_GetError() + ")");
+    FailWithHint(std::string("Cannot create an OpenGL ES 3.0 context (") + SDL_GetError() + ")");
     Destroy();
     return false;
   }

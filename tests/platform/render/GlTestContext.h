@@ -43,6 +43,9 @@ struct Pixels {
   glm::vec3 At(float x, float y) const;
 };
 
+/// Mean of a colour's channels (0..1).
+inline float Brightness(glm::vec3 c) { return (c.r + c.g + c.b) / 3.0f; }
+
 /// Reads the last frame; fails the test when it cannot.
 Pixels ReadFrame(Renderer& renderer);
 

@@ -9,8 +9,6 @@
 namespace rr {
 namespace {
 
-float Brightness(glm::vec3 c) { return (c.r + c.g + c.b) / 3.0f; }
-
 // A flat red box turned 30 degrees in front of a flat blue sky: its slanted edges are all that
 // anti-aliasing can soften, so blended pixels count the smoothing.
 RenderFrame SlantedBox() {
@@ -60,7 +58,7 @@ TEST_F(GraphicsSettings, FastestAndFantasticDifferInShadowsAndEdges) {
     auto at = [&](glm::vec3 world) {
       glm::vec4 clip = Renderer::ViewProjection(frame.camera, static_cast<float>(size.x) / size.y) * glm::vec4(world, 1);
       glm::vec2 s(clip.x / clip.w * 0.5f + 0.5f, 0.5f - clip.y / clip.w * 0.5f);
-      return Brightness(p.Mean(s.x - 0.006f, s.y - 0.006f, s.x + 0.006f, s.y + 0.006f));
+      return test::Brightness(p.Mean(s.x - 0.006f, s.y - 0.006f, s.x + 0.006f, s.y + 0.006f));
     };
     return std::pair{at(shadowed), at(shadowed + glm::vec3(0, 0, -4.5f))};
   };

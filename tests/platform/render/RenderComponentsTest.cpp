@@ -30,8 +30,6 @@ class RenderDemoScene : public ::testing::Test {
   Engine engine;
 };
 
-float Brightness(glm::vec3 c) { return (c.r + c.g + c.b) / 3.0f; }
-
 }  // namespace
 
 TEST_F(RenderDemoScene, GathersCameraLightsMeshesAndParticles) {
@@ -112,8 +110,8 @@ TEST_F(RenderDemoScene, ScreenshotShowsTheAuthoredScene) {
   glm::vec3 box = at({-2.5f, 1.0f, 6.0f});
   EXPECT_GT(box.r, 2.0f * box.g);
   glm::vec3 fire = at({-6.5f, 1.0f, 10.0f});
-  EXPECT_GT(Brightness(fire), 0.6f) << "the fire glows";
-  EXPECT_GT(Brightness(fire), Brightness(at({-6.5f, 0.0f, 4.0f})) + 0.2f);
+  EXPECT_GT(test::Brightness(fire), 0.6f) << "the fire glows";
+  EXPECT_GT(test::Brightness(fire), test::Brightness(at({-6.5f, 0.0f, 4.0f})) + 0.2f);
   glm::vec3 walker = at({3.0f, 1.0f, 20.0f});
   EXPECT_GT(walker.g, walker.b) << "the walker stays where the scene puts it";
   EXPECT_GT(gl->renderer.Stats().particles, 20);

@@ -231,11 +231,11 @@ TEST_F(WidgetUiTest, WorldCanvasIsAPanelAtItsNodeWithNoPointerTargets) {
   EXPECT_TRUE(ui->Targets().empty()) << "world panels are not worked by the pointer";
 }
 
-struct Resolution {
+struct CanvasSize {
   glm::ivec2 size;
 };
 
-class AnchorHitTest : public UiTest, public ::testing::WithParamInterface<Resolution> {};
+class AnchorHitTest : public UiTest, public ::testing::WithParamInterface<CanvasSize> {};
 
 // A button anchored to the bottom-right corner and a bar stretched along the top stay in place
 // on every screen, and the pointer finds them there.
@@ -274,8 +274,8 @@ TEST_P(AnchorHitTest, AnchoredWidgetsAreHitWhereTheyAreDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AnchorHitTest,
-                         ::testing::Values(Resolution{{1280, 720}}, Resolution{{2400, 1080}},
-                                           Resolution{{800, 600}}));
+                         ::testing::Values(CanvasSize{{1280, 720}}, CanvasSize{{2400, 1080}},
+                                           CanvasSize{{800, 600}}));
 
 TEST(CanvasScalingTest, BlendsWidthAndHeight) {
   CanvasScaling s;
