@@ -16,13 +16,6 @@ void DailyWaveNote::Describe(TypeBuilder<DailyWaveNote>& t) {
 }
 RR_REGISTER(DailyWaveNote)
 
-namespace {
-void SetAll(const std::vector<Handle<TextLabel>>& labels, const std::string& text) {
-  for (const Handle<TextLabel>& label : labels)
-    if (TextLabel* l = label.Get()) l->SetText(text);
-}
-}  // namespace
-
 void DailyWaveNote::Enabled() {
   TQ_GamePlayManager::OnGameFinished.Add(this, &DailyWaveNote::TQ_GamePlayManager_OnGameFinished);
 }
@@ -38,7 +31,7 @@ void DailyWaveNote::FirstFrame() {
   if (!plan) return;
   for (const Handle<Node>& node : campaignOnly)
     if (Node* n = node.Get()) n->SetActive(false);
-  SetAll(tipTexts, std::string("DAILY WAVE ") + plan->date.Short() + " · " + DailyWave::ModifierHint(plan->modifier) + "\n" +
+  SetTexts(tipTexts, std::string("DAILY WAVE ") + plan->date.Short() + " · " + DailyWave::ModifierHint(plan->modifier) + "\n" +
                        (DailyWave::PayoutOpen(plan->date) ? "Today's first win pays its points and " +
                                                                 std::to_string(plan->bonus) + " bonus coins."
                                                           : std::string("Already won today: this run pays no coins.")));
@@ -46,7 +39,7 @@ void DailyWaveNote::FirstFrame() {
 
 void DailyWaveNote::TQ_GamePlayManager_OnGameFinished(bool, int, int) {
   if (!DailyWave::Active()) return;
-  if (const std::optional<DailyWave::Payout>& payout = DailyWave::LastPayout()) SetAll(noteTexts, DailyWave::PayoutText(*payout));
+  if (const std::optional<DailyWave::Payout>& payout = DailyWave::LastPayout()) SetTexts(noteTexts, DailyWave::PayoutText(*payout));
 }
 
 }  // namespace rr

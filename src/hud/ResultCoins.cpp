@@ -70,10 +70,8 @@ void ResultCoins::Disabled() {
 void ResultCoins::TQ_GamePlayManager_OnGameFinished(bool, int, int) {
   const int balance = TQ_API::GetCurrency();
   const std::string next = NextCaption(balance, NextPurchase());
-  for (const Handle<TextLabel>& label : balanceTexts)
-    if (TextLabel* l = label.Get()) l->SetText("You have " + std::to_string(balance) + " coins");
-  for (const Handle<TextLabel>& label : nextTexts)
-    if (TextLabel* l = label.Get()) l->SetText(next);
+  SetTexts(balanceTexts, "You have " + std::to_string(balance) + " coins");
+  SetTexts(nextTexts, next);
 }
 
 }  // namespace rr

@@ -64,11 +64,6 @@ std::string Left(int left) {
   return std::to_string(left) + (left == 1 ? " zombie was left" : " zombies were left");
 }
 
-void SetAll(const std::vector<Handle<TextLabel>>& labels, const std::string& text) {
-  for (const Handle<TextLabel>& label : labels)
-    if (TextLabel* l = label.Get()) l->SetText(text);
-}
-
 }  // namespace
 
 std::string RunReport::LossText(const Figures& f) {
@@ -154,10 +149,10 @@ void RunReport::TQ_GamePlayManager_OnGameFinished(bool success, int playerScore,
     if (TQ_PlayerManager* vehicle = manager->playerVehicle.Get()) points = TruncateToInt(vehicle->currentScore);
   const WaveBests::Outcome outcome = WaveBests::Record(stem, success, figures_.seconds, points);
   if (success) {
-    SetAll(winTexts, WinText(figures_, before, outcome.newTime));
+    SetTexts(winTexts, WinText(figures_, before, outcome.newTime));
   } else {
-    SetAll(lossTexts, LossText(figures_));
-    SetAll(tipTexts, Tip(figures_));
+    SetTexts(lossTexts, LossText(figures_));
+    SetTexts(tipTexts, Tip(figures_));
   }
   Log::Info("Run report: " + stem + (success ? " won in " : " lost after ") + WaveBests::Clock(figures_.seconds) +
             (outcome.newTime ? ", new best time" : "") + (outcome.newPoints ? ", new best points" : ""));

@@ -56,11 +56,6 @@ void SetActive(const Handle<Node>& node, bool on) {
 
 TQ_PlayerManager* TQ_UIManager::PlayerVehicle() const { return playerVehicle.Get(); }
 
-void TQ_UIManager::SetTexts(const std::vector<Handle<TextLabel>>& labels, const std::string& text) {
-  for (const Handle<TextLabel>& label : labels)
-    if (TextLabel* l = label.Get()) l->SetText(text);
-}
-
 void TQ_UIManager::Enabled() {
   TQ_GamePlayManager::OnPlayerSpawned.Add(this, &TQ_UIManager::TQ_GamePlayManager_OnPlayerSpawned);
   TQ_GamePlayManager::OnCountDownStarted.Add(this, &TQ_UIManager::TQ_GamePlayManager_OnCountDownStarted);

@@ -63,7 +63,6 @@ class TQ_UIManager : public Component {
   void TQ_GamePlayManager_OnGameFinished(bool success, int playerScore, int waveScore);
   void TQ_WaveManager_OnEnemySpawned(TQ_Enemy* enemy);
   void TQ_WaveManager_OnEnemyKilled(TQ_Enemy* enemy);
-  static void SetTexts(const std::vector<Handle<TextLabel>>& labels, const std::string& text);
   void ShowEnemyCount(size_t index, bool resetMaximum);
 
   Handle<TQ_PlayerManager> playerVehicle;

@@ -29,4 +29,9 @@ void TextLabel::Draw(UiDrawContext& context, const Rect& rect) {
   if (blocksInput) context.Hit(*this, rect);
 }
 
+void SetTexts(const std::vector<Handle<TextLabel>>& labels, const std::string& text) {
+  for (const Handle<TextLabel>& label : labels)
+    if (TextLabel* l = label.Get()) l->SetText(text);
+}
+
 }  // namespace rr

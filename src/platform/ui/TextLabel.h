@@ -7,6 +7,7 @@
 #include "platform/ui/Widget.h"
 
 #include <string>
+#include <vector>
 
 namespace rr {
 
@@ -33,5 +34,8 @@ class TextLabel : public Widget {
   const Font& GetFont() const { return bold ? Font::Bold() : Font::Regular(); }
   void Draw(UiDrawContext& context, const Rect& rect) override;
 };
+
+/// Shows text on every label of the list that still exists.
+void SetTexts(const std::vector<Handle<TextLabel>>& labels, const std::string& text);
 
 }  // namespace rr
