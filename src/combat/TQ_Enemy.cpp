@@ -32,6 +32,8 @@ constexpr float kContactSpeed = 20.0f;
 // The enemy does not turn while the vehicle lies within this many degrees of its facing.
 constexpr float kTurnDeadZone = 2.0f;
 constexpr float kRadToDeg = 57.29578f;
+// Within the dead zone when acos(cosine) <= kTurnDeadZone degrees, i.e. cosine >= its cosine.
+const double kCosDeadZone = std::cos(double(kTurnDeadZone) / double(kRadToDeg));
 
 AudioClipPtr PickClip(const std::vector<AudioClipPtr>& clips) {
   if (clips.empty()) return nullptr;
@@ -138,8 +140,6 @@ void TQ_Enemy::Move(Node& node, float dt) {
 }
 
 void TQ_Enemy::Rotate(Node& node, glm::vec3 target, float dt) {
-  // Within the dead zone when acos(cosine) <= kTurnDeadZone degrees, i.e. cosine >= its cosine.
-  static const double kCosDeadZone = std::cos(double(kTurnDeadZone) / double(kRadToDeg));
   glm::vec3 f = node.Forward();
   glm::vec3 d = target - node.Position();
   // In double: the squared lengths of a vehicle far away or right on top would lose the 1e-15 test.

@@ -184,6 +184,8 @@ glm::mat4 Node::LocalToWorld() const {
   return parent ? parent->LocalToWorld() * local : local;
 }
 
+glm::quat Node::ParentedRotation() const { return parent->Rotation() * localRotation; }
+
 glm::vec3 Node::ParentedPosition() const { return glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f)); }
 
 glm::vec3 Node::ParentLocal(const glm::vec3& p) const {

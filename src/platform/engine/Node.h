@@ -103,7 +103,7 @@ class Node : public Object {
     TouchTransform();
   }
   /// World rotation.
-  glm::quat Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+  glm::quat Rotation() const { return parent ? ParentedRotation() : localRotation; }
   /// Sets the world rotation.
   void SetRotation(const glm::quat& q);
   /// World Euler angles in degrees (0..360).
@@ -215,6 +215,7 @@ class Node : public Object {
   }
   void TouchTransform() { ++transformVersion; }
   glm::vec3 ParentedPosition() const;
+  glm::quat ParentedRotation() const;
   glm::vec3 ParentLocal(const glm::vec3& world) const;  // a world point in the parent's frame
   void RefreshActive(bool parentActive);  // recompute activeInHierarchy for the subtree, firing hooks
   void SetSceneRecursive(Scene* s);

@@ -43,6 +43,7 @@ class Collider : public Component {
   RigidBody* body_ = nullptr;
   PhysicsSystem* system_ = nullptr;
   std::uint64_t syncedVersion_ = ~0ull;
+  std::uint64_t syncedChain_ = 0;       // ChainStamp of the node and its ancestors then
   int syncedLayer_ = -1;
 };
 

@@ -23,6 +23,17 @@ bool SamePose(const Pose& a, const Pose& b) {
          std::abs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-6f;
 }
 
+// A stamp of the transforms of the node and all its ancestors (their versions and who they are):
+// unchanged means nothing in the chain moved or was re-parented since it was taken.
+std::uint64_t ChainStamp(const Node& node) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const Node* n = &node; n; n = n->Parent()) {
+    h = (h ^ n->TransformVersion()) * 1099511628211ull;
+    h = (h ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(n))) * 1099511628211ull;
+  }
+  return h;
+}
+
 // The nearest enabled body on the node or above it.
 RigidBody* NearestBody(const Node& node) {
   for (const Node* n = &node; n; n = n->Parent())
@@ -85,6 +96,7 @@ void PhysicsSystem::Add(RigidBody& rb) {
   rb.id_ = world_.CreateBody(d);
   rb.system_ = this;
   rb.syncedVersion_ = n.TransformVersion();
+  rb.syncedChain_ = ChainStamp(n);
   rb.syncedPose_ = d.pose;
   rb.syncedLayer_ = d.layer;
   bodies_.push_back(&rb);
@@ -149,6 +161,7 @@ void PhysicsSystem::Add(Collider& c) {
   c.system_ = this;
   c.body_ = body;
   c.syncedVersion_ = n.TransformVersion();
+  c.syncedChain_ = ChainStamp(n);
   c.syncedLayer_ = d.layer;
   colliders_.push_back(&c);
 }
@@ -172,12 +185,15 @@ void PhysicsSystem::PullMovedNodes() {
       rb->syncedLayer_ = n.Layer();
       world_.SetBodyLayer(rb->id_, n.Layer());
     }
+    // Nothing in the node's chain moved: the body is where the step left it.
+    const std::uint64_t chain = ChainStamp(n);
+    if (chain == rb->syncedChain_) continue;
     const bool touched = n.TransformVersion() != rb->syncedVersion_;
-    if (!touched && !n.Parent()) continue;
     Pose now{n.Position(), n.Rotation()};
     if (touched || !SamePose(now, rb->syncedPose_)) world_.Teleport(rb->id_, now);
     rb->syncedPose_ = now;
     rb->syncedVersion_ = n.TransformVersion();
+    rb->syncedChain_ = chain;
   }
   for (Collider* c : colliders_) {
     Node& n = c->GetNode();
@@ -185,7 +201,10 @@ void PhysicsSystem::PullMovedNodes() {
       c->syncedLayer_ = n.Layer();
       world_.SetColliderLayer(c->id_, n.Layer());  // solid colliders on a body follow the body's layer
     }
-    if (c->body_ || (n.TransformVersion() == c->syncedVersion_ && !n.Parent())) continue;
+    if (c->body_) continue;
+    const std::uint64_t chain = ChainStamp(n);
+    if (chain == c->syncedChain_) continue;
+    c->syncedChain_ = chain;
     c->syncedVersion_ = n.TransformVersion();
     Pose now{n.TransformPoint(c->center), n.Rotation()};
     const ColliderDesc* d = world_.DescOf(c->id_);
@@ -200,6 +219,7 @@ void PhysicsSystem::PushBodyPoses() {
     n.SetPose(pose.position, pose.rotation);
     rb->syncedPose_ = n.Parent() ? Pose{n.Position(), n.Rotation()} : pose;
     rb->syncedVersion_ = n.TransformVersion();
+    rb->syncedChain_ = ChainStamp(n);
   });
 }
 

@@ -65,6 +65,7 @@ class RigidBody : public Component {
   BodyId id_;
   PhysicsSystem* system_ = nullptr;
   std::uint64_t syncedVersion_ = ~0ull;  // node transform version the body last matched
+  std::uint64_t syncedChain_ = 0;       // ChainStamp of the node and its ancestors then
   Pose syncedPose_;
   int syncedLayer_ = -1;
   bool startAsleep_ = false;
