@@ -4,6 +4,7 @@
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/PhysicsPairIndex.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/UprightCapsuleBox.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -60,6 +61,7 @@ struct PhysicsWorld::Impl {
   PhysicsSettings settings;
   PhysicsLayers layers;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
+  UprightCapsuleBox capsuleBox;                    ///< outlives the dispatcher that uses it
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
