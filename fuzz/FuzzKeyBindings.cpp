@@ -2,7 +2,7 @@
 // back to a file that loads the same keys.
 #include "FuzzSupport.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include "input/GameInput.h"
 #include "input/InputComponent.h"

@@ -1,4 +1,4 @@
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include "CombatPhysicsFixture.h"
 #include "combat/TQ_ExplosionPhysicsForce.h"

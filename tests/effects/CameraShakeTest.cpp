@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include <glm/gtc/quaternion.hpp>
 

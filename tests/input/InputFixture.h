@@ -15,7 +15,7 @@
 #include "input/InputComponent.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Engine.h"
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/Log.h"

@@ -1,6 +1,6 @@
 #include "platform/ads/AdNetworkConfig.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include "platform/content/ContentErrors.h"
 #include "platform/content/Resources.h"

@@ -5,7 +5,7 @@
 #include <future>
 #include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 #include <set>
 
 #include "platform/content/ContentErrors.h"

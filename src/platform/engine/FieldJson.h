@@ -1,7 +1,7 @@
 #pragma once
 // Field values as JSON values, for the few files that work on JSON itself (the content loader,
 // dumps, field traits with long bodies). Component headers include FieldTraits.h, not this.
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include "platform/engine/FieldTraits.h"
 

@@ -38,7 +38,7 @@ struct FieldTraits {
 };
 
 /// Stores v as JSON in out through its traits (also for traits that return the JSON value, which
-/// need <nlohmann/json.hpp> in the file that declares them).
+/// need platform/engine/Json.h in the file that declares them).
 template <class T>
 void ReadField(const T& v, JsonOut out) {
   if constexpr (requires { FieldTraits<T>::Read(v, out); }) {

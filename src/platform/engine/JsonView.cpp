@@ -1,6 +1,6 @@
 #include "platform/engine/JsonView.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 namespace rr {
 

@@ -2,7 +2,7 @@
 // Reading and writing JSON values without the JSON library's header, which is large enough to
 // double the build time of every file that sees it. Field traits (FieldTraits.h) are written
 // against these two views so that declaring a component's fields costs no JSON parsing code;
-// only the content loader, dumps and the few files that parse JSON include <nlohmann/json.hpp>.
+// only the content loader, dumps and the few files that parse JSON include platform/engine/Json.h.
 #include <cstddef>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>

@@ -65,9 +65,9 @@ struct FieldInfo {
   std::function<void(const void* source, void* target, const CloneMap& map)> copy;
   std::shared_ptr<const nlohmann::json> defaultJson;  ///< the value a new object starts with
 
-  /// The field's value of object as JSON (needs <nlohmann/json.hpp> where it is called).
+  /// The field's value of object as JSON (needs platform/engine/Json.h where it is called).
   nlohmann::json read(const void* object) const;
-  /// The value a new object starts with (needs <nlohmann/json.hpp> where it is called).
+  /// The value a new object starts with (needs platform/engine/Json.h where it is called).
   const nlohmann::json& DefaultValue() const;
 };
 

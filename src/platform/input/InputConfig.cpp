@@ -5,7 +5,7 @@
 #include "platform/engine/TextFile.h"
 #include "platform/input/KeyCode.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 
 namespace rr {

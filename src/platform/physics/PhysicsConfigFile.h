@@ -1,7 +1,7 @@
 #pragma once
 // What the physics configuration files (layers.json, settings.json) share: a format-1 JSON object,
 // and errors of the form "source: pointer: expected …".
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include <optional>
 #include <string>

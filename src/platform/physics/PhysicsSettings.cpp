@@ -1,6 +1,6 @@
 #include "platform/physics/PhysicsSettings.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include "platform/engine/TextFile.h"
 #include "platform/physics/PhysicsConfigFile.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 #include <optional>
 
 #include "platform/engine/Log.h"

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Node.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include <algorithm>
 #include <cmath>

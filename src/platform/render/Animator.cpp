@@ -3,7 +3,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFile.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include <algorithm>
 #include <map>

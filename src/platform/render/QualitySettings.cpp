@@ -5,7 +5,7 @@
 #include "platform/render/Shaders.h"
 #include "platform/engine/TextFile.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include <algorithm>
 

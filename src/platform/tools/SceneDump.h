@@ -12,7 +12,7 @@
 // scales above). Components of unregistered classes appear in "state" only, typed "(unregistered)".
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 namespace rr {
 

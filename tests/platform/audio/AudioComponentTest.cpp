@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioFrameSystem.h"

@@ -2,7 +2,7 @@
 
 #include <fstream>
 #include <set>
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include "../engine/EngineTestTypes.h"
 #include "platform/engine/Log.h"

@@ -2,7 +2,7 @@
 // recorded, and the recording replayed reaches the same dump.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 // again in the same process and must reach the very same scene, leaving the store as it was.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
 // Widgets authored in content: fields, and listeners bound to operations by name.
-#include <nlohmann/json.hpp>
+#include "platform/engine/Json.h"
 
 #include "UiTestFixture.h"
 
