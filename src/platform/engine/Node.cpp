@@ -179,8 +179,12 @@ void Node::SetLocalScale(const glm::vec3& s) {
 }
 
 glm::mat4 Node::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1.0f), localScale);
+  // translate * rotate * scale, written out: the same numbers without two 4x4 products.
+  glm::mat4 local = glm::mat4_cast(localRotation);
+  local[0] *= localScale.x;
+  local[1] *= localScale.y;
+  local[2] *= localScale.z;
+  local[3] = glm::vec4(localPosition, 1.0f);
   return parent ? parent->LocalToWorld() * local : local;
 }
 

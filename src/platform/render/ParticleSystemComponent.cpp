@@ -54,6 +54,8 @@ void ParticleSystemComponent::Enabled() {
 void ParticleSystemComponent::EveryFrame() {
   system.Settings() = Authored();  // content and code may change settings at any time
   system.SetEmission(emission);
+  // Stopped with nothing alive, a step moves nothing: the emitter's place is not worth working out.
+  if (!system.IsAlive()) return;
   system.Simulate(Time::Delta(), GetNode().LocalToWorld());
 }
 
