@@ -1,7 +1,8 @@
 #pragma once
 // Runs one game of a level: spawns the chosen vehicle at the spawn point (first frame), counts down
 // after StartGame, hands the vehicle to the player, and finishes the game with success or failure
-// (coins, wave unlock). Carries out the HUD's restart, next wave, pause and quit. The five game
+// (coins, wave unlock; in the daily wave, DailyWave.h, only its date's first win pays and nothing
+// unlocks). Carries out the HUD's restart, next wave, pause and quit. The five game
 // events are class-level, so subscribers of any scene add their handler when enabled and remove
 // it when disabled.
 #include <functional>
