@@ -80,7 +80,8 @@ void WaveBriefing::Show(const std::vector<TQ_WaveUnit>& units, int bonus, const 
 
 void WaveBriefing::FirstFrame() {
   const std::string stem = RunReport::waveStemOverride.empty() ? WaveBests::CurrentStem() : RunReport::waveStemOverride;
-  if (const DailyWave::Plan* daily = DailyWave::Active()) Show(daily->roster, daily->bonus, stem);
+  // A daily wave already won today pays no bonus, and the briefing says 0.
+  if (const DailyWave::Plan* daily = DailyWave::Active()) Show(daily->roster, DailyWave::PayoutOpen(daily->date) ? daily->bonus : 0, stem);
   else Show(TQ_API::GetLatestWave(), stem);
 }
 

@@ -11,11 +11,13 @@
 #include "core/TQ_API.h"
 #include "core/TQ_GamePlayManager.h"
 #include "core/TQ_Waves.h"
+#include "hud/WaveBriefing.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/EnvironmentComponent.h"
 #include "platform/render/LightComponent.h"
 #include "platform/scene/SceneSystem.h"
+#include "platform/ui/TextLabel.h"
 #include "support/ShippedLevel.h"
 #include "vehicle/TQ_PlayerManager.h"
 
@@ -205,6 +207,10 @@ TEST_F(DailyGame, OnlyTheFirstWinOfADatePaysAndNothingOfTheCampaignMoves) {
     const std::string what = std::string(g.date) + (g.win ? " win" : " loss");
     ASSERT_TRUE(Play(plan)) << what;
     const int before = TQ_API::GetCurrency();
+    const WaveBriefing* briefing = level.engine().FindFirst<WaveBriefing>();
+    ASSERT_NE(briefing, nullptr);
+    const bool open = DailyWave::PayoutOpen(plan.date);
+    EXPECT_EQ(briefing->bonusText->text, "Bonus: " + std::to_string(open ? plan.bonus : 0) + " coins") << what;
     g.win ? Win() : Wreck();
     ASSERT_TRUE(DailyWave::LastPayout()) << what << ": the game did not finish";
     EXPECT_EQ(DailyWave::LastPayout()->reason, g.reason) << what;
