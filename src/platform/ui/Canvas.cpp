@@ -54,6 +54,7 @@ void Canvas::Build(glm::vec2 screenSize, UiFrame& frame) {
   context.hits = &targets;
   context.overlayHits = &overlayTargets;
   context.scale = Scale(screenSize);
+  context.drawing = frame.drawn;
   context.canvasSize = worldSpace ? worldSize : screenSize / context.scale;
   BuildUiNode(GetNode(), context, {glm::vec2(0.0f), context.canvasSize}, true);
   // Open lists go over the rest of this canvas, for the eye and for the pointer.

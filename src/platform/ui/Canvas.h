@@ -17,6 +17,7 @@ namespace rr {
 struct UiFrame {
   std::vector<DrawList2D> lists;   ///< one per canvas, in increasing sort order
   std::vector<HitTarget> targets;  ///< last is topmost (world canvases place none)
+  bool drawn = true;               ///< false: the targets alone were wanted, the lists lack text
 };
 
 /// The root of a UI tree.

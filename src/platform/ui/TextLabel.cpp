@@ -25,7 +25,7 @@ TextStyle TextLabel::Style() const {
 void TextLabel::Draw(UiDrawContext& context, const Rect& rect) {
   TextStyle style = Style();
   style.color.a *= context.alpha;
-  GetFont().Draw(*context.list, text, rect, style, context.scale);
+  if (context.drawing) GetFont().Draw(*context.list, text, rect, style, context.scale);
   if (blocksInput) context.Hit(*this, rect);
 }
 

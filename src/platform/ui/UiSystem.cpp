@@ -38,7 +38,13 @@ void UiSystem::HandToRenderer() {
 
 void UiSystem::Render() {
   HandToRenderer();  // the render system may have come after the first canvas
-  if (builtFrame_ != Engine::Current().GetClock().frame) Build(glm::vec2(Input::Main().ScreenSize()), providerId_ != 0);
+  if (builtFrame_ != Engine::Current().GetClock().frame)
+    BuildFrame(glm::vec2(Input::Main().ScreenSize()), providerId_ != 0, true);
+}
+
+const std::vector<DrawList2D>& UiSystem::Lists() {
+  if (!frame_.drawn) BuildFrame(builtSize_, true, false);
+  return frame_.lists;
 }
 
 Widget* UiSystem::PressTaker(const HitTarget& hit) {
@@ -80,9 +86,9 @@ void UiSystem::Route(const Input& input) {
   }
 }
 
-void UiSystem::Build(glm::vec2 screenSize, bool worldSpace) {
+void UiSystem::BuildFrame(glm::vec2 screenSize, bool drawn, bool frameBuild) {
   std::vector<Canvas*> canvases = Engine::Current().FindAll<Canvas>();
-  if (!worldSpace) std::erase_if(canvases, [](const Canvas* c) { return c->worldSpace; });
+  if (!drawn) std::erase_if(canvases, [](const Canvas* c) { return c->worldSpace; });
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   // A modal canvas hides what lies below it: the topmost one starts the list.
@@ -91,13 +97,15 @@ void UiSystem::Build(glm::vec2 screenSize, bool worldSpace) {
     if ((*it)->modal && !(*it)->worldSpace) firstShown = it;
   const bool modal = firstShown != canvases.end() && (*firstShown)->modal && !(*firstShown)->worldSpace;
   UiFrame frame;
+  frame.drawn = drawn;
   for (auto it = firstShown; it != canvases.end(); ++it) (*it)->Build(screenSize, frame);
   DrivingControls& driving = DrivingControls::Main();
   if (driving.TouchButtonsInUse() && !modal) frame.lists.push_back(DrawTouchDrivingControls(driving, Input::Main()));
-  driving.FrameDrawn();
+  if (frameBuild) driving.FrameDrawn();
   frame_ = std::move(frame);
   built_ = true;
-  builtFrame_ = Engine::Current().GetClock().frame;
+  builtSize_ = screenSize;
+  if (frameBuild) builtFrame_ = Engine::Current().GetClock().frame;
 }
 
 }  // namespace rr

@@ -19,16 +19,17 @@ class UiSystem : public EngineSystem {
   static UiSystem& Ensure();
 
   void PollInput() override { Route(Input::Main()); }
-  /// Builds the lists unless the renderer already asked for them this frame (headless runs:
-  /// there only the screen canvases, whose targets the pointers need; world panels go undrawn).
+  /// Builds the lists unless the renderer already asked for them this frame. Headless, only the
+  /// pointer targets are built (the screen canvases without their text); Lists() completes them
+  /// when asked.
   void Render() override;
 
   /// Routes the pointers of `input` against the last built targets (builds first if none).
   void Route(const Input& input);
-  /// Builds every active canvas for a screen size in pixels (world-space ones too unless told).
-  void Build(glm::vec2 screenSize, bool worldSpace = true);
+  /// Builds every active canvas for a screen size in pixels.
+  void Build(glm::vec2 screenSize) { BuildFrame(screenSize, true, true); }
   /// The draw lists of the last build, in increasing sort order; the renderer draws them.
-  const std::vector<DrawList2D>& Lists() const { return frame_.lists; }
+  const std::vector<DrawList2D>& Lists();
   /// The pointer targets of the last build, last topmost.
   const std::vector<HitTarget>& Targets() const { return frame_.targets; }
   /// The node drawn over `widget`'s centre in the last build that would take a press there
@@ -44,7 +45,11 @@ class UiSystem : public EngineSystem {
 
  private:
   void HandToRenderer();
+  // `drawn`: every canvas with all its quads, else the screen canvases' targets. `frameBuild`: the
+  // frame's own build (the touch buttons count it), not a later completion of its lists.
+  void BuildFrame(glm::vec2 screenSize, bool drawn, bool frameBuild);
   UiFrame frame_;
+  glm::vec2 builtSize_{0.0f};
   PointerRouter router_;
   bool built_ = false;
   std::uint64_t builtFrame_ = ~std::uint64_t(0);  // engine frame of the last build

@@ -36,6 +36,7 @@ struct UiDrawContext {
   float alpha = 1.0f;                             ///< product of the canvas groups above
   bool interactable = true;                       ///< false under a non-interactable canvas group
   bool blocksInput = true;                        ///< false under a group that lets input through
+  bool drawing = true;                            ///< false when only the targets are wanted: costly quads (text) may be left out
 
   /// A quad for a rectangle in canvas units, faded by the groups' alpha.
   Quad2D MakeQuad(const Rect& rect, glm::vec4 color, std::shared_ptr<const Image> image = nullptr) const;

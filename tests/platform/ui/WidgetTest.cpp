@@ -292,6 +292,27 @@ TEST(CanvasScalingTest, BlendsWidthAndHeight) {
   EXPECT_FLOAT_EQ(s.Scale({2560, 1440}), 1.5f);
 }
 
+// A headless frame builds only what the pointers need; asking for the lists completes them.
+TEST_F(WidgetUiTest, AHeadlessFrameBuildsTargetsAndTheListsWhenAsked) {
+  Node& buttonNode = Place("Start", {0.5f, 0.5f}, {0, 0}, {200, 60});
+  Button& button = buttonNode.Add<Button>();
+  TextLabel& label = Place(buttonNode, "Caption", {0.5f, 0.5f}, {0, 0}, {200, 60}).Add<TextLabel>();
+  label.text = "START";
+  Node& panel = engine.CreateNode("HealthBar");
+  Canvas& world = panel.Add<Canvas>();
+  world.worldSpace = true;
+  world.worldSize = {100, 10};
+  engine.CreateNode("Fill", &panel).Add<ImageWidget>();
+  engine.RunFrame(1.0f / 60.0f);
+  ASSERT_FALSE(ui->Targets().empty());
+  EXPECT_EQ(UiSystem::PressTaker(ui->Targets().back()), &button) << "the pointers have their targets";
+  const std::vector<DrawList2D>& lists = ui->Lists();
+  ASSERT_EQ(lists.size(), 2u);
+  const DrawList2D& screen = lists[0].worldSpace ? lists[1] : lists[0];
+  EXPECT_GT(screen.quads.size(), 5u) << "the button's face and the letters of START";
+  EXPECT_TRUE(lists[0].worldSpace || lists[1].worldSpace) << "the world panel is listed too";
+}
+
 TEST_F(WidgetUiTest, ImageShowsOnlyTheFilledPart) {
   canvas->scaling.mode = CanvasScaleMode::ConstantPixelSize;
   ImageWidget& image = Place("Bar", {0, 0}, {0, 0}, {200, 20}).Add<ImageWidget>();
