@@ -22,14 +22,7 @@ Node& Child(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 o
 }
 
 TextLabel& Label(Node& node, const std::string& text, float size, bool bold) {
-  TextLabel& label = node.Add<TextLabel>();
-  label.text = text;
-  label.fontSize = size;
-  label.bold = bold;
-  label.wrap = true;
-  label.align = TextAlign::Center;
-  label.verticalAlign = TextVerticalAlign::Middle;
-  return label;
+  return AddLabel(node, text, size, bold, TextAlign::Center, true);
 }
 
 Button& AddButton(Node& panel, const std::string& name, const std::string& caption, float x, glm::vec4 color) {

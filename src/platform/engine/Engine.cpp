@@ -231,15 +231,20 @@ void Engine::RunShownFrame(float realSeconds) {
   inShownFrame_ = false;
 }
 
-void Engine::RunFrame(float realSeconds) {
-  if (!inShownFrame_) ++shownFrames_;
-  // 0. Clocks.
+void Engine::AdvanceClock(float realSeconds) {
   float unscaled = std::clamp(realSeconds, 0.0f, clock.maximumDelta);
   clock.unscaledDelta = unscaled;
   clock.delta = unscaled * clock.scale;
   clock.unscaledNow += unscaled;
   clock.now += clock.delta;
   clock.ticks = SecondsToTicks(clock.now);
+}
+
+void Engine::RunFrame(float realSeconds) {
+  if (!inShownFrame_) ++shownFrames_;
+  inFrame_ = true;
+  // 0. Clocks.
+  AdvanceClock(realSeconds);
   ++clock.frame;
   for (auto& s : systems) s->BeginFrame();
   // 1. Input.
@@ -261,6 +266,7 @@ void Engine::RunFrame(float realSeconds) {
   RunDestruction();
   // 8. Render.
   for (auto& s : systems) s->Render();
+  inFrame_ = false;
 }
 
 void Engine::RunFirstFrames() {

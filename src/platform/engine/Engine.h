@@ -179,6 +179,10 @@ class Engine {
   FramePacer* Pacer() const { return pacer_; }
   /// False during the frames of a shown frame that do not draw (the renderer skips them).
   bool Drawing() const { return drawing_; }
+  /// True while RunFrame runs (a scene opened by LoadNow outside it opens before the next frame's clocks).
+  bool InFrame() const { return inFrame_; }
+  /// Step 0's clock advance by a frame's real length (RunFrame does it; replays redo it).
+  void AdvanceClock(float realSeconds);
   /// Shown frames so far: RunShownFrame calls, and RunFrame calls made without one.
   std::uint64_t ShownFrames() const { return shownFrames_; }
   /// Posts a notification delivered in step 2 of the next frame (or this one, if before step 2).
@@ -256,6 +260,7 @@ class Engine {
   Clock clock;
   FramePacer* pacer_ = nullptr;
   bool drawing_ = true;
+  bool inFrame_ = false;
   bool inShownFrame_ = false;
   std::uint64_t shownFrames_ = 0;
   std::vector<float> pacedLengths_;

@@ -12,9 +12,19 @@
 
 namespace rr {
 
+namespace {
+std::optional<CameraView>& ViewOverride() {
+  static std::optional<CameraView> view;
+  return view;
+}
+}  // namespace
+
+void SetViewOverride(std::optional<CameraView> view) { ViewOverride() = view; }
+
 RenderFrame GatherFrame(const Engine& engine) {
   RenderFrame f;
   if (CameraComponent* cam = CameraComponent::Main()) f.camera = cam->View();
+  if (ViewOverride()) f.camera = *ViewOverride();
   std::vector<EnvironmentComponent*> environments = engine.FindAll<EnvironmentComponent>();
   if (!environments.empty()) {
     const EnvironmentComponent& e = *environments.front();

@@ -12,6 +12,7 @@
 #include "platform/render/Renderer.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ namespace rr {
 
 /// Gathers the frame the open scenes show, for a drawable size (the camera's aspect).
 RenderFrame GatherFrame(const Engine& engine);
+
+/// Shows the frames from this view instead of the main camera's (an instant replay's free
+/// camera), without touching the camera the game reads; nothing gives the main camera back.
+void SetViewOverride(std::optional<CameraView> view);
 
 /// The render step of the frame.
 class RenderSystem : public EngineSystem {

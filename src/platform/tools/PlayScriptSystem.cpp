@@ -25,6 +25,16 @@ PlayScriptSystem::PlayScriptSystem(PlayScript script) : script_(std::move(script
 PlayScriptSystem::~PlayScriptSystem() { Log::RemoveListener(listener_); }
 
 void PlayScriptSystem::BeginFrame() {
+  if (!Input::LiveApart()) Step();
+}
+
+void PlayScriptSystem::BeginShownFrame() {
+  if (Input::LiveApart()) Step();
+}
+
+// During an instant replay the script is the player's hands: it works the replay's controls once
+// per shown frame and counts shown frames; the game on screen plays its recording.
+void PlayScriptSystem::Step() {
   while (!Failed() && !quit_ && next_ < script_.Steps().size()) {
     if (!Run(script_.Steps()[next_])) return;
     ++next_;
@@ -46,8 +56,8 @@ void PlayScriptSystem::Fail(const PlayStep& step, const std::string& what) {
 }
 
 bool PlayScriptSystem::Run(const PlayStep& step) {
-  Input& input = Input::Main();
-  const std::uint64_t frame = Time::FrameCount();
+  Input& input = Input::Live();
+  const std::uint64_t frame = Engine::Current().ShownFrames();
   const double now = Time::UnscaledNow();
   // Time sums float frame times; a wait of whole frames' worth must not miss by rounding.
   constexpr double kSlack = 1e-6;
@@ -121,7 +131,7 @@ bool PlayScriptSystem::Run(const PlayStep& step) {
 }
 
 bool PlayScriptSystem::RunUi(const PlayStep& step) {
-  Input& input = Input::Main();
+  Input& input = Input::Live();
   if (uiActed_) {
     // The frame after the press: the mouse button goes up (a tap's finger lifted by itself).
     uiActed_ = false;
@@ -130,11 +140,11 @@ bool PlayScriptSystem::RunUi(const PlayStep& step) {
   }
   if (!waiting_) {
     waiting_ = true;
-    waitFrame_ = Time::FrameCount() + kUiSettleFrames;
+    waitFrame_ = Engine::Current().ShownFrames() + kUiSettleFrames;
   }
   UiTarget target = UiTarget::Find(step.text, step.byLabel);
   if (!target.control) {
-    if (Time::FrameCount() >= waitFrame_) Fail(step, target.why);
+    if (Engine::Current().ShownFrames() >= waitFrame_) Fail(step, target.why);
     return false;
   }
   switch (step.kind) {

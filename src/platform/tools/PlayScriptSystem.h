@@ -26,6 +26,7 @@ class PlayScriptSystem : public EngineSystem {
   PlayScriptSystem& operator=(const PlayScriptSystem&) = delete;
 
   void BeginFrame() override;
+  void BeginShownFrame() override;
 
   /// Call once the run is over: a script still in the middle of its steps fails then (the run
   /// ended before it did what it says).
@@ -38,6 +39,7 @@ class PlayScriptSystem : public EngineSystem {
   bool Finished() const { return next_ >= script_.Steps().size(); }
 
  private:
+  void Step();
   bool Run(const PlayStep& step);  // false: the step waits for a later frame
   bool RunUi(const PlayStep& step);
   void Fail(const PlayStep& step, const std::string& what);

@@ -50,6 +50,7 @@ void ReplaySystem::SceneOpening(const std::string& name) {
   tape_.scene = name;
   tape_.randomState = Random::SaveState();
   tape_.clock = Engine::Current().GetClock();
+  tape_.openedInFrame = Engine::Current().InFrame();
   if (PreferenceStore* store = Prefs::Store()) tape_.store = store->Entries();
   tape_.input = Input::Main();
   tape_.touchShown = DrivingControls::Main().TouchShown();
@@ -182,6 +183,12 @@ void ReplaySystem::BeginPlayback() {
   const std::uint64_t frame = clock.frame;  // frames keep counting: tools and screenshots count them
   clock = playing_.clock;
   clock.frame = frame;
+  if (!playing_.openedInFrame) {
+    // Opened before the run's first frame (the start scene): that frame's clocks come on top.
+    ReplayTape::Reader first(playing_);
+    TapeFrame f;
+    if (first.Next(f)) Engine::Current().AdvanceClock(f.length);
+  }
   Random::RestoreState(playing_.randomState);
   if (PreferenceStore* store = Prefs::Store()) {
     store->DeleteAll();

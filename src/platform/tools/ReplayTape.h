@@ -42,6 +42,7 @@ class ReplayTape {
   std::string scene;                 ///< the scene recorded
   std::string randomState;           ///< the shared generator when it opened
   Engine::Clock clock;               ///< the clocks when it opened
+  bool openedInFrame = true;         ///< in a frame (its clocks advanced), not before the first
   std::vector<PrefEntry> store;      ///< the preference store when it opened
   Input input;                       ///< the input when it opened
   bool touchShown = false;           ///< the touch driving buttons were shown

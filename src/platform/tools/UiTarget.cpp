@@ -78,7 +78,7 @@ UiTarget UiTarget::Find(const std::string& name, bool byLabel) {
     return t;
   }
   UiSystem* ui = Engine::Current().GetSystem<UiSystem>();
-  const auto& targets = ui ? ui->Targets() : std::vector<HitTarget>{};
+  const auto& targets = ui ? ui->PlayerTargets() : std::vector<HitTarget>{};
   auto own = std::find_if(targets.begin(), targets.end(),
                           [&](const HitTarget& h) { return h.widget.Get() == control && h.part == 0; });
   if (own == targets.end()) {
@@ -88,7 +88,7 @@ UiTarget UiTarget::Find(const std::string& name, bool byLabel) {
     return t;
   }
   const glm::vec2 centre = (own->rect.min + own->rect.max) * 0.5f;
-  if (Node* over = ui->CoveredBy(*control)) {
+  if (Node* over = ui->CoveredBy(*control, &targets)) {
     t.why = "the " + type + " '" + path + "' is covered by '" + over->Path() + "'";
     return t;
   }

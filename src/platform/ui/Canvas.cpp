@@ -18,7 +18,8 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
       .Field("worldSpace", &Canvas::worldSpace)
       .Field("worldSize", &Canvas::worldSize)
       .Field("worldUnitsPerUnit", &Canvas::worldUnitsPerUnit)
-      .Field("modal", &Canvas::modal);
+      .Field("modal", &Canvas::modal)
+      .Field("liveInput", &Canvas::liveInput);
 }
 
 void Canvas::Created() { UiSystem::Ensure(); }

@@ -32,6 +32,8 @@ class Canvas : public Component {
   float worldUnitsPerUnit = 0.01f;  ///< world canvases: world units per canvas unit
   bool modal = false;               ///< screen canvases: while active, every canvas below it is
                                     ///< neither drawn nor pointed at (full-screen adverts)
+  bool liveInput = false;           ///< screen canvases: during an instant replay only the player's
+                                    ///< live input points at it (the replay's controls), and only it
 
   /// Pixels per canvas unit on a screen of this size (1 for world canvases).
   float Scale(glm::vec2 screenSize) const;

@@ -4,6 +4,17 @@ namespace rr {
 
 RR_REGISTER(TextLabel)
 
+TextLabel& AddLabel(Node& node, const std::string& text, float size, bool bold, TextAlign align, bool wrap) {
+  TextLabel& label = node.Add<TextLabel>();
+  label.text = text;
+  label.fontSize = size;
+  label.bold = bold;
+  label.wrap = wrap;
+  label.align = align;
+  label.verticalAlign = TextVerticalAlign::Middle;
+  return label;
+}
+
 void TextLabel::Describe(TypeBuilder<TextLabel>& t) {
   t.Field("text", &TextLabel::text)
       .Field("fontSize", &TextLabel::fontSize)

@@ -35,6 +35,9 @@ class TextLabel : public Widget {
   void Draw(UiDrawContext& context, const Rect& rect) override;
 };
 
+/// Adds a label built in code (panels made without content), vertically centred.
+TextLabel& AddLabel(Node& node, const std::string& text, float size, bool bold, TextAlign align, bool wrap = false);
+
 /// Shows text on every label of the list that still exists.
 void SetTexts(const std::vector<Handle<TextLabel>>& labels, const std::string& text);
 

@@ -26,7 +26,7 @@ void UiSystem::HandToRenderer() {
     // Layout and pointers work in window coordinates; a drawable of another size (high-density
     // screens) gets the screen lists scaled to it.
     const glm::vec2 window(Input::Main().ScreenSize());
-    if (builtFrame_ != Engine::Current().GetClock().frame) Build(window);
+    if (!BuiltThisShow()) Build(window);
     const glm::vec2 ratio = window.x > 0 && window.y > 0 ? glm::vec2(drawable) / window : glm::vec2(1.0f);
     for (DrawList2D list : frame_.lists) {
       if (!list.worldSpace && ratio != glm::vec2(1.0f))
@@ -38,8 +38,17 @@ void UiSystem::HandToRenderer() {
 
 void UiSystem::Render() {
   HandToRenderer();  // the render system may have come after the first canvas
-  if (builtFrame_ != Engine::Current().GetClock().frame)
-    BuildFrame(glm::vec2(Input::Main().ScreenSize()), providerId_ != 0, true);
+  if (!BuiltThisShow()) BuildFrame(glm::vec2(Input::Main().ScreenSize()), providerId_ != 0, true);
+}
+
+// A replay's redraw between recorded frames builds again, for the live controls' sake.
+bool UiSystem::BuiltThisShow() const {
+  Engine& engine = Engine::Current();
+  return builtFrame_ == engine.GetClock().frame && builtShown_ == engine.ShownFrames();
+}
+
+void UiSystem::PollLiveInput() {
+  if (Input::LiveApart()) liveRouter_.Route(Input::Live(), liveTargets_);
 }
 
 const std::vector<DrawList2D>& UiSystem::Lists() {
@@ -55,8 +64,8 @@ Widget* UiSystem::PressTaker(const HitTarget& hit) {
   return nullptr;
 }
 
-Node* UiSystem::CoveredBy(const Widget& widget) const {
-  const auto& targets = frame_.targets;
+Node* UiSystem::CoveredBy(const Widget& widget, const std::vector<HitTarget>* among) const {
+  const auto& targets = among ? *among : frame_.targets;
   auto own = std::find_if(targets.begin(), targets.end(),
                           [&](const HitTarget& h) { return h.widget.Get() == &widget && h.part == 0; });
   if (own == targets.end()) return nullptr;
@@ -98,14 +107,31 @@ void UiSystem::BuildFrame(glm::vec2 screenSize, bool drawn, bool frameBuild) {
   const bool modal = firstShown != canvases.end() && (*firstShown)->modal && !(*firstShown)->worldSpace;
   UiFrame frame;
   frame.drawn = drawn;
-  for (auto it = firstShown; it != canvases.end(); ++it) (*it)->Build(screenSize, frame);
+  std::vector<HitTarget> live;
+  const bool replaying = Input::LiveApart();
+  for (auto it = firstShown; it != canvases.end(); ++it) {
+    const size_t before = frame.targets.size(), listsBefore = frame.lists.size();
+    (*it)->Build(screenSize, frame);
+    if ((*it)->liveInput && !(*it)->worldSpace) {
+      // The replay's own controls: the recorded input never points at them.
+      live.insert(live.end(), frame.targets.begin() + static_cast<std::ptrdiff_t>(before), frame.targets.end());
+      frame.targets.resize(before);
+    } else if (replaying && !(*it)->worldSpace) {
+      // A replay shows the world and its own controls; the replayed HUD still takes its recorded presses.
+      frame.lists.resize(listsBefore);
+    }
+  }
+  liveTargets_ = std::move(live);
   DrivingControls& driving = DrivingControls::Main();
-  if (driving.TouchButtonsInUse() && !modal) frame.lists.push_back(DrawTouchDrivingControls(driving, Input::Main()));
+  if (driving.TouchButtonsInUse() && !modal && !replaying) frame.lists.push_back(DrawTouchDrivingControls(driving, Input::Main()));
   if (frameBuild) driving.FrameDrawn();
   frame_ = std::move(frame);
   built_ = true;
   builtSize_ = screenSize;
-  if (frameBuild) builtFrame_ = Engine::Current().GetClock().frame;
+  if (frameBuild) {
+    builtFrame_ = Engine::Current().GetClock().frame;
+    builtShown_ = Engine::Current().ShownFrames();
+  }
 }
 
 }  // namespace rr

@@ -19,6 +19,8 @@ class UiSystem : public EngineSystem {
   static UiSystem& Ensure();
 
   void PollInput() override { Route(Input::Main()); }
+  /// During an instant replay: the player's live input goes to the live canvases only.
+  void PollLiveInput() override;
   /// Builds the lists unless the renderer already asked for them this frame. Headless, only the
   /// pointer targets are built (the screen canvases without their text); Lists() completes them
   /// when asked.
@@ -32,14 +34,20 @@ class UiSystem : public EngineSystem {
   const std::vector<DrawList2D>& Lists();
   /// The pointer targets of the last build, last topmost.
   const std::vector<HitTarget>& Targets() const { return frame_.targets; }
+  /// The targets of the live canvases (liveInput) of the last build, apart from Targets().
+  const std::vector<HitTarget>& LiveTargets() const { return liveTargets_; }
+  /// What the player's own hands can press: the live targets during an instant replay, else Targets().
+  const std::vector<HitTarget>& PlayerTargets() const { return Input::LiveApart() ? liveTargets_ : frame_.targets; }
   /// The node drawn over `widget`'s centre in the last build that would take a press there
   /// instead of it (an open panel, another control); null when the widget is on top there or
-  /// was not drawn.
-  Node* CoveredBy(const Widget& widget) const;
+  /// was not drawn. Among Targets(), or the targets given.
+  Node* CoveredBy(const Widget& widget, const std::vector<HitTarget>* among = nullptr) const;
   /// The control that takes a press landing on a target, as the pointer router picks it.
   static Widget* PressTaker(const HitTarget& hit);
   /// True if a pointer is over the UI this frame.
   bool PointerOverUi() const { return router_.PointerOverUi(); }
+  /// During an instant replay: true if one of the player's own pointers is over a live canvas.
+  bool LivePointerOverUi() const { return liveRouter_.PointerOverUi(); }
   /// The pointer router.
   PointerRouter& Router() { return router_; }
 
@@ -48,9 +56,12 @@ class UiSystem : public EngineSystem {
   // `drawn`: every canvas with all its quads, else the screen canvases' targets. `frameBuild`: the
   // frame's own build (the touch buttons count it), not a later completion of its lists.
   void BuildFrame(glm::vec2 screenSize, bool drawn, bool frameBuild);
+  bool BuiltThisShow() const;
   UiFrame frame_;
+  std::vector<HitTarget> liveTargets_;
   glm::vec2 builtSize_{0.0f};
-  PointerRouter router_;
+  PointerRouter router_, liveRouter_;
+  std::uint64_t builtShown_ = ~std::uint64_t(0);  // shown frame of the last build
   bool built_ = false;
   std::uint64_t builtFrame_ = ~std::uint64_t(0);  // engine frame of the last build
   // At the render system, once it exists. Systems live as long as their engine, so the provider
