@@ -12,7 +12,8 @@ namespace rr {
 void DailyWaveNote::Describe(TypeBuilder<DailyWaveNote>& t) {
   t.Field("tipTexts", &DailyWaveNote::tipTexts)
       .Field("noteTexts", &DailyWaveNote::noteTexts)
-      .Field("campaignOnly", &DailyWaveNote::campaignOnly);
+      .Field("campaignOnly", &DailyWaveNote::campaignOnly)
+      .Field("dailyOnly", &DailyWaveNote::dailyOnly);
 }
 RR_REGISTER(DailyWaveNote)
 
@@ -31,6 +32,8 @@ void DailyWaveNote::FirstFrame() {
   if (!plan) return;
   for (const Handle<Node>& node : campaignOnly)
     if (Node* n = node.Get()) n->SetActive(false);
+  for (const Handle<Node>& node : dailyOnly)
+    if (Node* n = node.Get()) n->SetActive(true);
   SetTexts(tipTexts, std::string("DAILY WAVE ") + plan->date.Short() + " · " + DailyWave::ModifierHint(plan->modifier) + "\n" +
                        (DailyWave::PayoutOpen(plan->date) ? "Today's first win pays its points and " +
                                                                 std::to_string(plan->bonus) + " bonus coins."
