@@ -2,7 +2,8 @@
 // by the autopilot as a middling player. Before every game the player, in the garage:
 //   1. repairs each owned weapon of the vehicle it drives whose condition is under a third (when
 //      the garage offers the repair), if the coins allow;
-//   2. buys the next vehicle of the list as soon as the coins allow, and drives it;
+//   2. buys the next vehicle of the list as soon as the coins allow (and the one after, while they
+//      do), and drives it;
 //   3. buys the driven vehicle's missing weapons, cheapest first, while the coins allow.
 // A lost wave is followed by a replay of the wave before it (for its coins) and a new try, at most
 // kMaxReplays times. One line per game: wave, level, roster, game time from the start to the
@@ -11,6 +12,7 @@
 //   campaign_bench FIRST LAST      waves FIRST..LAST (1-based), from a store where FIRST is open
 //   RR_CONTENT=DIR                 another content directory than the source tree's
 //   RR_CAMPAIGN_SEED=N             the random seed (default 1)
+//   RR_CAMPAIGN_COINS=N            coins in hand at the start (to try a late wave with its gear)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 
 #include "combat/TQ_Enemy.h"
 #include "combat/TQ_WaveManager.h"
+#include "core/DamageHooks.h"
 #include "core/TQ_API.h"
 #include "core/TQ_GamePlayManager.h"
 #include "core/TQ_PlayerVehicles.h"
@@ -66,6 +69,22 @@ struct FinishWatch {
   }
 };
 
+// Sums what hurt the vehicle in a game, by source, to tell what a wreck came from.
+struct HurtWatch {
+  std::map<std::string, float> bySource;
+  HurtWatch() { DamageHooks::OnVehicleHurt.Add(this, &HurtWatch::OnHurt); }
+  ~HurtWatch() { DamageHooks::OnVehicleHurt.Remove(this, &HurtWatch::OnHurt); }
+  HurtWatch(const HurtWatch&) = delete;
+  HurtWatch& operator=(const HurtWatch&) = delete;
+  void OnHurt(const std::string& source, float health, float armor) { bySource[source] += health + armor; }
+  std::string Text() const {
+    std::string out;
+    for (const auto& [source, amount] : bySource)
+      out += (out.empty() ? "" : ", ") + source + " " + std::to_string(static_cast<int>(amount));
+    return out;
+  }
+};
+
 class Campaign {
  public:
   Campaign() {
@@ -102,15 +121,14 @@ class Campaign {
     // 2. The next vehicle.
     const TQ_PlayerVehicles* list = TQ_PlayerVehicles::Instance();
     int driven = Prefs::GetInt(TQ_API::kSelectedVehicleKey);
-    if (list && driven + 1 < static_cast<int>(list->playerVehicles.size())) {
-      const auto& next = list->playerVehicles[driven + 1];
-      if (next.price <= TQ_API::GetCurrency()) {
-        Show(*garage, driven + 1);
-        garage->BuyVehicle();
-        garage->SelectVehicle();
-        note("+" + next.vehicle->GetNode().Name() + " " + std::to_string(next.price));
-        lastVehicleBoughtBefore = upcoming;
-      }
+    while (list && driven + 1 < static_cast<int>(list->playerVehicles.size()) &&
+           list->playerVehicles[driven + 1].price <= TQ_API::GetCurrency()) {
+      const auto& next = list->playerVehicles[++driven];
+      Show(*garage, driven);
+      garage->BuyVehicle();
+      garage->SelectVehicle();
+      note("+" + next.vehicle->GetNode().Name() + " " + std::to_string(next.price));
+      lastVehicleBoughtBefore = upcoming;
     }
     // 3. Weapons, cheapest first.
     std::vector<Offer> offers = Offers(*garage);
@@ -126,6 +144,7 @@ class Campaign {
   // Plays wave `wave` (0-based) from the garage.
   Game Play(int wave) {
     FinishWatch watch;
+    HurtWatch hurt;
     TQ_MainMenuManager* garage = TQ_MainMenuManager::Instance();
     garage->SelectWave(wave);
     Game game;
@@ -144,6 +163,8 @@ class Campaign {
     game.seconds = started < 0 ? 0.0f : (frames - started) * kFrame;
     if (TQ_WaveManager* manager = TQ_WaveManager::Instance())
       game.killedPercent = manager->totalEnemies ? 100 * manager->killedEnemies / manager->totalEnemies : 0;
+    if (watch.finished && !watch.success)
+      std::fprintf(stderr, "wave %d wrecked after %.0fs by: %s\n", wave + 1, game.seconds, hurt.Text().c_str());
     if (game.timedOut)  // where the ones left stand, to find what keeps them
       for (TQ_Enemy* e : engine.FindAll<TQ_Enemy>())
         if (!e->died) {
@@ -210,6 +231,7 @@ int Run(int first, int last) {
   }
   last = std::min(last, static_cast<int>(waves.size()));
   Prefs::SetInt("NextWaveIndex", first - 1);
+  if (const char* coins = std::getenv("RR_CAMPAIGN_COINS")) TQ_API::AddCurrency(std::atoi(coins));
   std::printf("the campaign played by the autopilot, buying and repairing by the middling player's rule\n");
   std::printf("%-4s %-10s %-26s %7s %-12s %7s %7s  %s\n", "wave", "level", "roster", "time", "result", "before", "after",
               "bought before the game");

@@ -35,6 +35,17 @@ void AutopilotBrain::BeginReverse(float steer) {
 DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
   modeTime += v.dt;
   DrivingInput in;
+  // The last few are marked on the HUD wherever they stand, and a player goes after them: the
+  // circle and the range of the charges move to the nearest of them.
+  glm::vec3 home = v.home;
+  if (!v.targets.empty() && v.targets.size() <= kHuntCount) {
+    float nearest = std::numeric_limits<float>::max();
+    for (const glm::vec3& t : v.targets)
+      if (float d = FlatLength(t - v.position); d < nearest) {
+        nearest = d;
+        home = t;
+      }
+  }
   if (mode == Mode::Reverse) {
     if (modeTime < kReverseSeconds) {
       in.brake = 1.0f;
@@ -44,7 +55,11 @@ DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
     mode = Mode::Retreat;
     modeTime = 0.0f;
   }
-  if (mode == Mode::Retreat && (modeTime > kRetreatSeconds || FlatLength(v.position - v.home) < 6.0f)) {
+  if (mode == Mode::Retreat && (modeTime > kRetreatSeconds || FlatLength(v.position - home) < 6.0f)) {
+    mode = Mode::Cruise;
+    modeTime = 0.0f;
+  }
+  if (mode == Mode::RunOut && modeTime > kRunOutSeconds) {
     mode = Mode::Cruise;
     modeTime = 0.0f;
   }
@@ -54,7 +69,7 @@ DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
   const glm::vec3* charge = nullptr;
   for (size_t i = 0; i < v.targets.size(); ++i) {
     const glm::vec3& t = v.targets[i];
-    if (mode == Mode::Retreat || FlatLength(t - v.home) > kHomeRange) continue;
+    if (mode == Mode::Retreat || mode == Mode::RunOut || FlatLength(t - home) > kHomeRange) continue;
     glm::vec3 to = t - v.position;
     float d = FlatLength(to);
     float off = std::abs(HeadingTo(v.forward, to));
@@ -66,24 +81,39 @@ DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
       charge = &t;
     }
   }
-  glm::vec3 aim;
+  // Circling a zombie it cannot turn in to: out for room first. Only lining one up clears the
+  // count; losing it from the cone does not, as that is how circling a crowd goes.
   if (charge) {
+    float off = std::abs(HeadingTo(v.forward, *charge - v.position));
+    if (off > kOrbitDegrees) orbitingFor += v.dt;
+    else if (off < kChargeConeDegrees) orbitingFor = 0.0f;
+  }
+  if (orbitingFor > kOrbitSeconds) {
+    orbitingFor = 0.0f;
+    charge = nullptr;
+    mode = Mode::RunOut;
+    modeTime = 0.0f;
+  }
+  glm::vec3 aim;
+  if (mode == Mode::RunOut) {
+    aim = v.position + v.forward;
+  } else if (charge) {
     mode = Mode::Charge;
     aim = *charge;
   } else if (mode == Mode::Retreat) {
-    aim = v.home;
+    aim = home;
   } else {
     mode = Mode::Cruise;
     // A point further round the circle about home, in the direction the vehicle already turns.
-    glm::vec3 radial = v.position - v.home;
+    glm::vec3 radial = v.position - home;
     float r = FlatLength(radial);
     if (r > kCruiseRadius * 1.8f || r < 1.0f) {
-      aim = v.home + (r < 1.0f ? v.forward * kCruiseRadius : glm::vec3(0.0f));
+      aim = home + (r < 1.0f ? v.forward * kCruiseRadius : glm::vec3(0.0f));
     } else {
       float angle = std::atan2(radial.x, radial.z);
       float turn = HeadingTo(radial, v.forward) >= 0.0f ? 1.0f : -1.0f;
       float ahead = angle + turn * 0.7f;
-      aim = v.home + glm::vec3(std::sin(ahead), 0.0f, std::cos(ahead)) * kCruiseRadius;
+      aim = home + glm::vec3(std::sin(ahead), 0.0f, std::cos(ahead)) * kCruiseRadius;
     }
   }
   float heading = HeadingTo(v.forward, aim - v.position);

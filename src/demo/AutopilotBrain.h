@@ -3,8 +3,10 @@
 // vehicle that stops among zombies is beaten to death, so the autopilot keeps moving: it cruises
 // round the open middle of the level and charges any zombie that comes into a cone ahead of it,
 // then cruises on, passing over zombies with a wreck or a wall in the way; when stuck, or tilted
-// up onto a prop, it reverses out. Pure: it sees a plain view of the vehicle and of
-// the zombies and answers driving input.
+// up onto a prop, it reverses out. A zombie inside the vehicle's turning circle (a crowd that
+// follows it round the middle) is never lined up by turning: circling it too long, the autopilot
+// drives straight out for room and turns back in. The last three it hunts down wherever they are.
+// Pure: it sees a plain view of the vehicle and of the zombies and answers driving input.
 #include <glm/glm.hpp>
 
 #include <cstddef>
@@ -37,7 +39,7 @@ struct AutopilotView {
 class AutopilotBrain {
  public:
   /// What it is doing.
-  enum class Mode { Cruise, Charge, Reverse, Retreat };
+  enum class Mode { Cruise, Charge, Reverse, Retreat, RunOut };
   /// Half-angle of the cone ahead in which a zombie is charged (degrees).
   static constexpr float kChargeConeDegrees = 40.0f;
   /// Half-angle of the wider cone for zombies far enough away to turn in toward (degrees).
@@ -53,12 +55,21 @@ class AutopilotBrain {
   /// Zombies further than this from home are left to come closer (near the walls the vehicle
   /// gets pinned).
   static constexpr float kHomeRange = 20.0f;
+  /// With this many zombies left or fewer, it hunts them wherever they stand (the HUD marks them).
+  static constexpr size_t kHuntCount = 3;
   /// Moving less than kStuckMetres in this long, and slowly, counts as stuck (seconds).
   static constexpr float kStuckSeconds = 1.2f;
   /// See kStuckSeconds.
   static constexpr float kStuckMetres = 3.0f;
   /// After reversing out it heads home without charging for this long (seconds).
   static constexpr float kRetreatSeconds = 2.5f;
+
+  /// A charged zombie this far off the nose (degrees) for kOrbitSeconds is inside the turning circle.
+  static constexpr float kOrbitDegrees = 60.0f;
+  /// See kOrbitDegrees.
+  static constexpr float kOrbitSeconds = 2.0f;
+  /// How long it then drives straight out before turning back in (seconds).
+  static constexpr float kRunOutSeconds = 1.5f;
 
   /// Tilted further than this off upright, the vehicle is climbing a prop or rolling (degrees).
   static constexpr float kTiltDegrees = 25.0f;
@@ -78,6 +89,7 @@ class AutopilotBrain {
   bool anchored = false;
   float reverseSteer = 0.0f;
   float tiltedFor = 0.0f;
+  float orbitingFor = 0.0f;
 
   void BeginReverse(float steer);
 };

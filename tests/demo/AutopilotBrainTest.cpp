@@ -33,7 +33,9 @@ TEST(AutopilotBrain, ChargesAZombieInTheConeAheadAtFullThrottle) {
 TEST(AutopilotBrain, CruisesRoundHomeWhenNothingIsAheadAndTurnsTheWayItAlreadyGoes) {
   AutopilotBrain brain;
   // East of home, heading north (+z): going round anticlockwise seen from above means turning left.
-  AutopilotView v{{16, 0, 0}, {0, 0, 1}, 40.0f, {{0, 0, -30}}, {0, 0, 0}, 1.0f / 60, {0, 1, 0}, {}, {}};
+  // Too many far off to hunt them.
+  AutopilotView v{{16, 0, 0}, {0, 0, 1}, 40.0f, {{0, 0, -30}, {1, 0, -30}, {2, 0, -30}, {3, 0, -30}}, {0, 0, 0}, 1.0f / 60,
+                  {0, 1, 0}, {}, {}};
   DrivingInput in = brain.Step(v);
   EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Cruise);
   EXPECT_LT(in.steer, 0.0f);
@@ -123,6 +125,62 @@ TEST(AutopilotBrain, AsksWhetherAZombieIsBlockedOnlyWhenItWouldChargeIt) {
   EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Charge);
   EXPECT_LT(in.steer, 0.0f) << "the clear one, off to the left";
   EXPECT_EQ(asked, (std::vector<std::size_t>{1, 2}));
+}
+
+TEST(AutopilotBrain, DrivesOutOfACircleRoundACrowdItCannotTurnInToThenChargesAgain) {
+  AutopilotBrain brain;
+  // Going round a crowd at home 12 m away, always side-on to it, as a vehicle with a wider turning
+  // circle does when the zombies follow it round the middle.
+  AutopilotView v{{12, 0, 0}, {0, 0, 1}, 50.0f, {{0, 0, 0}}, {0, 0, 0}, 0.1f, {0, 1, 0}, {}, {}};
+  auto orbit = [&v](float seconds) {
+    float a = seconds * 1.2f;
+    v.position = {12.0f * std::cos(a), 0.0f, 12.0f * std::sin(a)};
+    v.forward = {-std::sin(a), 0.0f, std::cos(a)};
+  };
+  float t = 0.0f;
+  DrivingInput in;
+  for (; t < AutopilotBrain::kOrbitSeconds - 0.2f; t += v.dt) {
+    orbit(t);
+    in = brain.Step(v);
+    ASSERT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Charge) << t;
+    EXPECT_LT(in.steer, 0.0f);  // hard left, in toward the crowd
+  }
+  for (int i = 0; i < 5; ++i, t += v.dt) {
+    orbit(t);
+    in = brain.Step(v);
+  }
+  ASSERT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::RunOut);
+  EXPECT_NEAR(in.steer, 0.0f, 1e-5f);
+  EXPECT_EQ(in.throttle, 1.0f);
+  // Straight out; turned round with room to spare, it charges the crowd again.
+  for (float out = 0.0f; out < AutopilotBrain::kRunOutSeconds + 0.2f; out += v.dt) {
+    v.position += v.forward * 1.4f;
+    in = brain.Step(v);
+  }
+  EXPECT_NE(brain.CurrentMode(), AutopilotBrain::Mode::RunOut);
+  v.forward = -glm::normalize(v.position);
+  brain.Step(v);
+  EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Charge);
+}
+
+TEST(AutopilotBrain, HuntsTheLastFewWhereverTheyStandButLeavesAFarCrowdToComeCloser) {
+  AutopilotBrain brain;
+  // 30 m out from home toward a zombie 60 m out: too far from home to charge, unless it is one of
+  // the last three.
+  AutopilotView v{{0, 0, 30}, {0, 0, 1}, 40.0f, {{0, 0, 60}, {1, 0, 60}, {2, 0, 60}, {3, 0, 60}}, {0, 0, 0}, 1.0f / 60,
+                  {0, 1, 0}, {}, {}};
+  brain.Step(v);
+  EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Cruise);
+  v.targets.resize(AutopilotBrain::kHuntCount);
+  DrivingInput in = brain.Step(v);
+  EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Charge);
+  EXPECT_EQ(in.throttle, 1.0f);
+  // Out of charge range it still heads for them.
+  v.position = {0, 0, -20};
+  v.forward = {1, 0, 0};
+  in = brain.Step(v);
+  EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Cruise);
+  EXPECT_LT(in.steer, 0.0f);  // facing +x, the zombies to the north (+z) are to the left
 }
 
 }  // namespace

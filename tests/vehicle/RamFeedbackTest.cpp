@@ -68,9 +68,10 @@ struct LevelRam : ::testing::Test {
 TEST_F(LevelRam, ARamAtSpeedJoltsTheCameraAndThrowsTheZombie) {
   ASSERT_FALSE(engine.FindAll<StressReceiver>().empty()) << "the level's camera rig shakes";
   Handle<TQ_Enemy> zombie = RamAt(50.0f);
+  const float full = zombie->hp;
   float thrownUp = 0.0f, trauma = 0.0f;
-  for (int i = 0; i < 60 && zombie && zombie->hp >= 100.0f; ++i) engine.RunFrame(1.0f / 60.0f);
-  ASSERT_TRUE(zombie && zombie->hp < 100.0f) << "the car reached the zombie";
+  for (int i = 0; i < 60 && zombie && zombie->hp >= full; ++i) engine.RunFrame(1.0f / 60.0f);
+  ASSERT_TRUE(zombie && zombie->hp < full) << "the car reached the zombie";
   trauma = Trauma();
   thrownUp = zombie->GetNode().Get<RigidBody>()->Velocity().y;
   EXPECT_GT(trauma, 0.1f);
@@ -79,6 +80,7 @@ TEST_F(LevelRam, ARamAtSpeedJoltsTheCameraAndThrowsTheZombie) {
 
 TEST_F(LevelRam, ASlowTouchIsNoRam) {
   Handle<TQ_Enemy> zombie = RamAt(12.0f);
+  const float full = zombie->hp;
   bool touched = false;
   for (int i = 0; i < 150 && zombie; ++i) {
     engine.RunFrame(1.0f / 60.0f);
@@ -87,7 +89,7 @@ TEST_F(LevelRam, ASlowTouchIsNoRam) {
     EXPECT_LT(Trauma(), 1e-4f);
   }
   EXPECT_TRUE(touched);
-  EXPECT_FLOAT_EQ(zombie->hp, 100.0f);
+  EXPECT_FLOAT_EQ(zombie->hp, full);
 }
 
 TEST_F(LevelRam, ArmorSoakingACrashFlashesItsBarAndABlowToHealthDoesNot) {
