@@ -76,7 +76,7 @@ struct ReplayedWave : ::testing::Test {
 };
 
 TEST_F(ReplayedWave, TheReplayReachesThePlaysFinalStateAndLeavesTheStoreAlone) {
-  Play("Highway", 900);
+  Play("Highway", 1500);
   TQ_WaveManager* waves = TQ_WaveManager::Instance();
   ASSERT_NE(waves, nullptr);
   ASSERT_GE(waves->killedEnemies, 1) << "the autopilot killed within the recorded frames";
@@ -85,7 +85,7 @@ TEST_F(ReplayedWave, TheReplayReachesThePlaysFinalStateAndLeavesTheStoreAlone) {
   const auto storeBefore = Prefs::Store()->Entries();
   const std::string fileBefore = FileBytes(Prefs::Store()->FilePath());
   const std::size_t frames = replay->Tape().Frames();
-  EXPECT_EQ(frames, 900u);
+  EXPECT_EQ(frames, 1500u);
   EXPECT_LT(replay->Tape().Bytes(), frames * 12) << "a few bytes a frame";
 
   ASSERT_TRUE(replay->Start());
