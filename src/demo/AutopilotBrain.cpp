@@ -59,7 +59,7 @@ DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
     mode = Mode::Cruise;
     modeTime = 0.0f;
   }
-  if (mode == Mode::RunOut && modeTime > kRunOutSeconds) {
+  if (mode == Mode::RunOut && (modeTime > kRunOutSeconds || FlatLength(v.position - runOutFrom) > kRunOutMetres)) {
     mode = Mode::Cruise;
     modeTime = 0.0f;
   }
@@ -93,6 +93,7 @@ DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
     charge = nullptr;
     mode = Mode::RunOut;
     modeTime = 0.0f;
+    runOutFrom = v.position;
   }
   glm::vec3 aim;
   if (mode == Mode::RunOut) {
@@ -120,6 +121,9 @@ DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
   in.steer = std::clamp(heading / 25.0f, -1.0f, 1.0f);
   // Ease off in a hard turn: it tightens the turn, and a charge picks up speed again once lined up.
   in.throttle = std::abs(heading) > 60.0f && v.speedKmh > 35.0f ? 0.3f : 1.0f;
+  // Going round, it keeps to a speed the circle can be held at: a fast vehicle flat out overshoots
+  // the middle and ends up against the level's wall, pinned there by the crowd.
+  if (mode != Mode::Charge && v.speedKmh > kCruiseKmh) in.throttle = 0.0f;
 
   // Up on a wreck or rolling over: back off before it is stranded there.
   tiltedFor = Tilted(v.up) ? tiltedFor + v.dt : 0.0f;

@@ -50,6 +50,8 @@ class AutopilotBrain {
   static constexpr float kChargeRange = 35.0f;
   /// Radius of the cruising circle round home.
   static constexpr float kCruiseRadius = 16.0f;
+  /// Top speed while going round, heading home or running out (km/h); charges are flat out.
+  static constexpr float kCruiseKmh = 60.0f;
   /// Reversing lasts this long once begun (seconds).
   static constexpr float kReverseSeconds = 1.0f;
   /// Zombies further than this from home are left to come closer (near the walls the vehicle
@@ -68,8 +70,11 @@ class AutopilotBrain {
   static constexpr float kOrbitDegrees = 60.0f;
   /// See kOrbitDegrees.
   static constexpr float kOrbitSeconds = 2.0f;
-  /// How long it then drives straight out before turning back in (seconds).
+  /// How long it then drives straight out before turning back in (seconds), and how far at most
+  /// (metres: a fast vehicle would otherwise end up against the level's wall, pinned by the crowd).
   static constexpr float kRunOutSeconds = 1.5f;
+  /// See kRunOutSeconds.
+  static constexpr float kRunOutMetres = 14.0f;
 
   /// Tilted further than this off upright, the vehicle is climbing a prop or rolling (degrees).
   static constexpr float kTiltDegrees = 25.0f;
@@ -90,6 +95,7 @@ class AutopilotBrain {
   float reverseSteer = 0.0f;
   float tiltedFor = 0.0f;
   float orbitingFor = 0.0f;
+  glm::vec3 runOutFrom{0.0f};
 
   void BeginReverse(float steer);
 };

@@ -44,6 +44,12 @@ TEST(AutopilotBrain, CruisesRoundHomeWhenNothingIsAheadAndTurnsTheWayItAlreadyGo
   v.position = {80, 0, 0};
   in = brain.Step(v);
   EXPECT_LT(in.steer, 0.0f);
+  // Too fast to hold the circle: off the throttle until it is back to cruising speed.
+  v.position = {16, 0, 0};
+  v.speedKmh = AutopilotBrain::kCruiseKmh + 10.0f;
+  in = brain.Step(v);
+  EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Cruise);
+  EXPECT_EQ(in.throttle, 0.0f);
 }
 
 TEST(AutopilotBrain, ReversesOutWhenStuckThenDrivesOnAgain) {
