@@ -72,11 +72,12 @@ DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
     if (mode == Mode::Retreat || mode == Mode::RunOut || FlatLength(t - home) > kHomeRange) continue;
     glm::vec3 to = t - v.position;
     float d = FlatLength(to);
+    if (d >= kChargeRange || d >= bestDistance) continue;
     float off = std::abs(HeadingTo(v.forward, to));
     // Straight ahead, or off to the side with room enough to turn in.
     bool reachable = off < kChargeConeDegrees || (off < kWideConeDegrees && d > kTurnInDistance);
     // Last, since it may cast rays: a blocked zombie is passed over.
-    if (d < kChargeRange && reachable && d < bestDistance && !v.Blocked(i)) {
+    if (reachable && !v.Blocked(i)) {
       bestDistance = d;
       charge = &t;
     }

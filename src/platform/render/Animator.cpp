@@ -194,9 +194,17 @@ void Animator::SampleState(std::size_t layer, int state, float time, std::vector
 
 void Animator::SampleSlots(std::vector<LocalPose>& out) const {
   out.assign(paths_.size(), LocalPose{});
+  bool first = true;
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     const AnimatorLayer& l = layers_[i];
     if (l.current < 0) continue;
+    // The first layer that plays writes straight into `out`: nothing lies under it to keep.
+    if (first && l.previous < 0) {
+      SampleState(i, l.current, l.time, out);
+      first = false;
+      continue;
+    }
+    first = false;
     SampleState(i, l.current, l.time, current_);
     const std::vector<LocalPose>* pose = &current_;
     if (l.previous >= 0) {

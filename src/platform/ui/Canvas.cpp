@@ -26,14 +26,33 @@ void Canvas::Created() { UiSystem::Ensure(); }
 
 float Canvas::Scale(glm::vec2 screenSize) const { return worldSpace ? 1.0f : scaling.Scale(screenSize); }
 
+namespace {
+
+// Whether the node holds a canvas of its own (it builds apart). Canvas is final: its type says it.
+bool HoldsCanvas(const Node& node) {
+  for (const auto& c : node.Components())
+    if (c->Type() == &Canvas::StaticType() && !c->IsDestroying()) return true;
+  return false;
+}
+
+}  // namespace
+
 void BuildUiNode(Node& node, UiDrawContext context, const Rect& parentRect, bool isRoot) {
   if (!node.ActiveInHierarchy()) return;
-  RectLayout* layout = node.Get<RectLayout>();
+  // One look at each component (this runs for every shown UI node every frame): the first layout,
+  // known by its exact type as RectLayout is final, and the enabled widgets.
+  RectLayout* layout = nullptr;
+  std::vector<Widget*> widgets;
+  for (const auto& c : node.Components()) {
+    if (c->IsDestroying()) continue;
+    if (c->Type() == &RectLayout::StaticType()) {
+      if (!layout) layout = static_cast<RectLayout*>(c.get());
+    } else if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->IsEnabled()) {
+      widgets.push_back(w);
+    }
+  }
   const Rect rect = isRoot || !layout || !layout->IsEnabled() ? parentRect : layout->Resolve(parentRect);
   if (layout) layout->SetLastRect(rect);
-  std::vector<Widget*> widgets;
-  for (Widget* w : node.GetAll<Widget>())
-    if (w->IsEnabled()) widgets.push_back(w);
   for (Widget* w : widgets) w->Enter(context);
   for (Widget* w : widgets) {
     w->SetLastRect(rect);
@@ -41,7 +60,7 @@ void BuildUiNode(Node& node, UiDrawContext context, const Rect& parentRect, bool
   }
   for (size_t i = 0; i < node.ChildCount(); ++i) {
     Node& child = node.Child(i);
-    if (!child.Get<Canvas>()) BuildUiNode(child, context, rect, false);
+    if (!HoldsCanvas(child)) BuildUiNode(child, context, rect, false);
   }
 }
 

@@ -21,7 +21,7 @@ struct UiFrame {
 };
 
 /// The root of a UI tree.
-class Canvas : public Component {
+class Canvas final : public Component {  // final: the UI build knows a canvas by its exact type
   RR_TYPE(Canvas)
 
  public:

@@ -11,7 +11,7 @@
 namespace rr {
 
 /// A UI node's anchors, pivot, offset and size.
-class RectLayout : public Component {
+class RectLayout final : public Component {  // final: the UI build knows a layout by its exact type
   RR_TYPE(RectLayout)
 
  public:
