@@ -79,6 +79,10 @@ void RenderSystem::Render() {
   RenderFrame frame = GatherFrame(Engine::Current());
   for (auto& [id, provider] : providers) provider(size, frame.canvases);
   renderer.Render(frame, size);
+  if (!shotPath.empty()) {
+    if (renderer.SaveScreenshot(shotPath)) Log::Info("Screenshot written to " + shotPath);
+    shotPath.clear();
+  }
   if (!screenshotPath.empty() && static_cast<long>(Time::FrameCount()) >= screenshotAt) {
     if (renderer.SaveScreenshot(screenshotPath)) Log::Info("Screenshot written to " + screenshotPath);
     screenshotPath.clear();

@@ -41,6 +41,8 @@ class RenderSystem : public EngineSystem {
   /// Writes the frame numbered atFrame (Time::FrameCount) to path as an RGB PNG, then asks the
   /// engine to quit. An empty path cancels.
   void SetScreenshot(const std::string& path, long atFrame);
+  /// Writes the next drawn picture to path as an RGB PNG and carries on (play scripts).
+  void TakeScreenshot(const std::string& path) { shotPath = path; }
   /// Adds a canvas provider; returns an id for RemoveCanvasProvider.
   int AddCanvasProvider(CanvasProvider provider);
   /// Removes a provider.
@@ -53,7 +55,7 @@ class RenderSystem : public EngineSystem {
  private:
   RenderSurface* window;
   Renderer renderer;
-  std::string screenshotPath;
+  std::string screenshotPath, shotPath;
   long screenshotAt = -1;
   std::vector<std::pair<int, CanvasProvider>> providers;
   int nextProvider = 1;

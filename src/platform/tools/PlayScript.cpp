@@ -156,9 +156,9 @@ class LineParser {
       Add(PlayStep::Kind::Expect).text = w[1].text;
       return "";
     }
-    if (verb == "dump") {
+    if (verb == "dump" || verb == "screenshot") {
       if (auto e = Args(1, 1, "FILE"); !e.empty()) return e;
-      Add(PlayStep::Kind::Dump).text = w[1].text;
+      Add(verb == "dump" ? PlayStep::Kind::Dump : PlayStep::Kind::Screenshot).text = w[1].text;
       return "";
     }
     if (verb == "quit" || verb == "background") {
@@ -168,7 +168,7 @@ class LineParser {
     }
     return "unknown step '" + verb +
            "'; expected press, release, hold, drive, axis, pointer, scroll, touch, click, tap, slider, wait, "
-           "expect, dump, background or quit";
+           "expect, dump, screenshot, background or quit";
   }
 
  private:

@@ -24,6 +24,7 @@
 //                        (default 600) or N seconds the run fails
 //   expect TEXT          a log line containing TEXT was written since the previous expect
 //   dump FILE            writes the scenes as JSON (SceneDump.h), as they stand at this point
+//   screenshot FILE      writes the next drawn picture as a PNG (in the window; headless: skipped)
 //   quit                 ends the run after this frame
 #include <optional>
 #include <string>
@@ -38,7 +39,7 @@ struct PlayStep {
   /// What the step does.
   enum class Kind {
     Press, Release, Axis, Pointer, Scroll, TouchDown, TouchMove, TouchUp,
-    Click, Tap, Slider, WaitFrames, WaitSeconds, WaitLog, Expect, Dump, Background, Quit
+    Click, Tap, Slider, WaitFrames, WaitSeconds, WaitLog, Expect, Dump, Screenshot, Background, Quit
   };
   Kind kind = Kind::Quit;        ///< what it does
   int line = 0;                  ///< 1-based line of the script it came from
@@ -50,7 +51,7 @@ struct PlayStep {
   float x = 0.0f, y = 0.0f;      ///< Pointer, Touch*: pixels; Axis, Scroll, Slider: value in x
   long frames = 0;               ///< WaitFrames; WaitLog: limit in frames (0 with a limit in seconds)
   double seconds = 0.0;          ///< WaitSeconds; WaitLog: limit in seconds
-  std::string text;              ///< WaitLog, Expect: text; Dump: file; Click, Tap, Slider: target
+  std::string text;              ///< WaitLog, Expect: text; Dump, Screenshot: file; Click, Tap, Slider: target
   bool byLabel = false;          ///< Click, Tap, Slider: the target is a label text, not a path
 };
 

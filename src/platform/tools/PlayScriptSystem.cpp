@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/tools/SceneDump.h"
 #include "platform/tools/UiTarget.h"
@@ -119,6 +120,12 @@ bool PlayScriptSystem::Run(const PlayStep& step) {
       }
       return true;
     }
+    case PlayStep::Kind::Screenshot:
+      if (RenderSystem* render = Engine::Current().GetSystem<RenderSystem>(); render && render->Ready())
+        render->TakeScreenshot(step.text);
+      else
+        Log::Info("Screenshot " + step.text + " skipped: no window");
+      return true;
     case PlayStep::Kind::Background:
       Scenes::System().NotifyFocusLost();
       return true;

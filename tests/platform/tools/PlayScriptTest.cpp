@@ -51,8 +51,9 @@ TEST(PlayScriptParse, EachStepBecomesWhatItSays) {
       "wait until \"a \\\"quoted\\\" word\" 2s\n"
       "expect \"# not a comment\"\n"
       "dump out.json\n"
+      "screenshot shot.png\n"
       "quit\n");
-  ASSERT_EQ(s.size(), 24u);
+  ASSERT_EQ(s.size(), 25u);
   EXPECT_EQ(s[0].kind, K::Press);
   EXPECT_EQ(s[0].code, 32);
   EXPECT_EQ(s[0].line, 3);
@@ -102,7 +103,9 @@ TEST(PlayScriptParse, EachStepBecomesWhatItSays) {
   EXPECT_EQ(s[21].text, "# not a comment");
   EXPECT_EQ(s[22].kind, K::Dump);
   EXPECT_EQ(s[22].text, "out.json");
-  EXPECT_EQ(s[23].kind, K::Quit);
+  EXPECT_EQ(s[23].kind, K::Screenshot);
+  EXPECT_EQ(s[23].text, "shot.png");
+  EXPECT_EQ(s[24].kind, K::Quit);
 }
 
 TEST(PlayScriptParse, ABadLineNamesItsLineAndWhatWasExpected) {
