@@ -1,108 +1,116 @@
-// What each quality preset costs: the first wave's level with its HUD, the same still frame drawn at
-// each of the six presets (and Fantastic at half render scale) in a 1280x720 window (offscreen
-// when there is no display). Presets are interleaved over repetitions after a warm-up; each line
-// gives the median frame time with the 10th and 90th percentiles, and the draw figures.
-// The times are the software rasteriser's on this machine; the draw figures hold anywhere.
+// What each quality level costs in the window, on every shipped level: for each level of the wave
+// list (Highway, Farm, Town, Port, Pass, Fairground) its start frame (the wave panel over the
+// settled camera) and a mid-wave frame (the wave spawned and closing in on the vehicle), each
+// still frame drawn at all six quality levels at 1280x720, the levels interleaved over rounds
+// after a warm-up. Every frame is held to the same goals: the costliest level at most 4x
+// "Fastest", and no level cheaper than one below it. The times are the software rasteriser's on
+// this machine (no GPU); the draw figures hold anywhere.
 #include <SDL.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "core/TQ_Waves.h"
-#include "platform/app/Window.h"
-#include "platform/content/Resources.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Time.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/render/QualitySettings.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/scene/SceneSystem.h"
-#include "platform/ui/UiSystem.h"
+#include "WindowBench.h"
+#include "core/TQ_API.h"
 
-namespace rr {
+namespace rr::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kRounds = 3;           // measured rounds per frame, after one warm-up round
+constexpr int kFramesPerSample = 2;  // a sample is the median of this many frames
+constexpr float kLeadInStep = 0.05f;  // the wave is played up to its mid-wave frame at this step
+constexpr float kMidWaveSeconds = 8.0f;
 
-struct Preset {
-  int level;
-  float renderScale;
-  std::vector<double> ms;
-  RenderStats stats;
-  RendererState state;
-};
+// The first wave of each level, in wave-list order.
+std::vector<std::pair<std::string, int>> ShippedLevels() {
+  std::vector<std::pair<std::string, int>> out;
+  std::set<std::string> seen;
+  if (TQ_Waves* waves = TQ_Waves::Instance())
+    for (size_t i = 0; i < waves->wave.size(); ++i)
+      if (seen.insert(waves->wave[i].sceneName).second) out.push_back({waves->wave[i].sceneName, static_cast<int>(i)});
+  return out;
+}
+
+// What each level draws with, from the frame the rounds ended on at that level.
+void PrintLevelDetail(Session& session, Window& window) {
+  QualitySettings& quality = QualitySettings::Shared();
+  const int before = quality.Level();
+  std::printf("What each level draws on that frame:\n");
+  for (size_t i = 0; i < quality.Levels().size(); ++i) {
+    quality.SetLevel(static_cast<int>(i));
+    quality.SetVSyncCount(0);
+    DrawFrame(session, window);
+    const RenderStats s = session.render->GetRenderer().Stats();
+    const RendererState st = session.render->GetRenderer().State();
+    std::printf("    %-10s %dx MSAA, shadows %s at %d texels to %.0f m, textures %d, anisotropy %.0f, lights %d; "
+                "%d draw calls (%d shadow), %d triangles\n",
+                quality.Levels()[i].name.c_str(), st.samples, std::string(ShadowQualityName(st.shadowQuality)).c_str(),
+                st.shadowMapSize, quality.ShadowDistance(), st.patternTextureSize, st.anisotropy, st.maxLights,
+                s.drawCalls, s.shadowDrawCalls, s.triangles);
+  }
+  if (before >= 0) quality.SetLevel(before);
+}
 
 int Run() {
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
-  Resources::SetContentDirectory(std::string(RR_SOURCE_DIR) + "/content");
-  Prefs::OpenInMemory();
-  Log::StartCapture();
   Window window;
-  WindowOptions wo;
-  wo.hidden = true;
-  wo.vSyncCount = 0;
-  if (!window.Create(wo)) {
-    std::printf("quality presets: no window could be made here\n");
-    return 1;
-  }
-  QualitySettings& quality = QualitySettings::Shared();
+  if (!OpenBenchWindow(window, kWidth, kHeight, "Quality levels")) return 1;
+  LevelOrder all;
+  int frames = 0;
   {
-    Engine engine;
-    PhysicsSystem::Install(engine);
-    auto& render = engine.AddSystem<RenderSystem>(&window);
-    UiSystem::Ensure();
-    TQ_Waves* waves = TQ_Waves::Instance();
-    const std::string level = waves && !waves->wave.empty() ? waves->wave[0].sceneName : "Level1";
-    Scenes::System().LoadNow(level);
-    for (int i = 0; i < 90; ++i) engine.RunFrame(kFrame);  // the camera's intro settles
-    Time::SetScale(0.0f);  // one still frame for every preset
-    std::vector<Preset> presets;
-    for (int level = 0; level < static_cast<int>(quality.Levels().size()); ++level) presets.push_back({level, 1.0f, {}, {}, {}});
-    presets.push_back({static_cast<int>(quality.Levels().size()) - 1, 0.5f, {}, {}, {}});
-    auto frames = [&](Preset& p, int count, bool keep) {
-      quality.SetLevel(p.level);
-      quality.SetVSyncCount(0);  // the bench measures drawing, not the display's pace
-      quality.SetRenderScale(p.renderScale);
-      for (int i = 0; i < count; ++i) {
-        auto t0 = Clock::now();
-        engine.RunFrame(kFrame);
-        window.Present();
-        if (keep) p.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-      }
-      p.stats = render.GetRenderer().Stats();
-      p.state = render.GetRenderer().State();
+    Session session(false, &window);
+    session.engine.GetClock().scale = 1.0f;
+    QualitySettings& quality = QualitySettings::Shared();
+    const int fastest = 0;
+    std::printf("Cost of each quality level on the start and a mid-wave frame of every level, %dx%d, video driver %s, "
+                "%d interleaved rounds\n",
+                kWidth, kHeight, SDL_GetCurrentVideoDriver(), kRounds);
+    auto judge = [&](const std::string& frame) {
+      LevelOrder o = PrintLevels(frame, TimeQualityLevels(session, window, kRounds, kFramesPerSample));
+      all.worstTimesFastest = std::max(all.worstTimesFastest, o.worstTimesFastest);
+      all.outOfOrder += o.outOfOrder;
+      ++frames;
     };
-    for (Preset& p : presets) frames(p, 10, false);
-    for (int rep = 0; rep < 8; ++rep)
-      for (Preset& p : presets) frames(p, 10, true);
-    std::printf("quality presets, %s (wave 1) with its HUD, 1280x720, %s:\n", level.c_str(), SDL_GetCurrentVideoDriver());
-    for (Preset& p : presets) {
-      std::sort(p.ms.begin(), p.ms.end());
-      auto at = [&](double f) { return p.ms[static_cast<std::size_t>(f * (p.ms.size() - 1))]; };
-      std::printf("  %-10s scale %3.0f%%: %6.2f ms median (p10 %6.2f, p90 %6.2f); %3d draw calls (%3d shadow), %7d "
-                  "triangles, %dx MSAA, shadow map %d, textures %d, anisotropy %.0f, scene %dx%d\n",
-                  quality.Levels()[static_cast<std::size_t>(p.level)].name.c_str(), p.renderScale * 100.0f, at(0.5),
-                  at(0.1), at(0.9), p.stats.drawCalls, p.stats.shadowDrawCalls, p.stats.triangles, p.state.samples,
-                  p.state.shadowMapSize, p.state.patternTextureSize, p.state.anisotropy, p.state.sceneSize.x,
-                  p.state.sceneSize.y);
+    bool first = true;
+    for (const auto& [scene, wave] : ShippedLevels()) {
+      Random::Seed(1);
+      Prefs::SetInt(TQ_API::kNextWaveKey, wave);
+      TQ_API::SetWave(wave);
+      quality.SetLevel(fastest);  // the lead-in frames are not measured
+      if (!Scenes::System().LoadNow(scene)) {
+        std::printf("%s: the level did not load\n", scene.c_str());
+        all.outOfOrder += 1;
+        continue;
+      }
+      for (int i = 0; i < 90; ++i) session.engine.RunFrame(kFrame);  // the camera's intro settles
+      const std::string name = scene + ", wave " + std::to_string(wave + 1);
+      judge(name + " start");
+      if (first) PrintLevelDetail(session, window);
+      first = false;
+
+      TQ_GamePlayManager* game = TQ_GamePlayManager::Instance();
+      if (game) game->StartGame();
+      for (float t = 0.0f; t < 30.0f; t += kLeadInStep) {  // count-down and spawn
+        session.engine.RunFrame(kLeadInStep);
+        TQ_WaveManager* waves = TQ_WaveManager::Instance();
+        if (waves && waves->totalEnemies > 0) break;
+      }
+      for (TQ_Enemy* e : session.engine.FindAll<TQ_Enemy>()) e->attackDamage = 0.0f;  // the vehicle stands it
+      for (float t = 0.0f; t < kMidWaveSeconds; t += kLeadInStep) session.engine.RunFrame(kLeadInStep);
+      TQ_WaveManager* waves = TQ_WaveManager::Instance();
+      judge(name + " mid-wave (" + std::to_string(waves ? waves->totalEnemies : 0) + " zombies spawned)");
     }
-    Time::SetScale(1.0f);
+    std::printf("Every frame measured (%d):\n", frames);
+    PrintGoal("costliest level / Fastest, worst frame", all.worstTimesFastest, "x", kMostTimesFastest);
+    PrintGoal("levels cheaper than one below, all frames", all.outOfOrder, "", 0);
   }
   window.Destroy();
-  Log::StopCapture();
-  Prefs::Close();
   return 0;
 }
 
 }  // namespace
-}  // namespace rr
+}  // namespace rr::bench
 
-int main() { return rr::Run(); }
+int main(int argc, char** argv) { return rr::bench::WindowBenchMain(argc, argv, rr::bench::Run); }

@@ -10,6 +10,7 @@
 #include "platform/ads/AdNetwork.h"
 #include "platform/app/ContentErrorScreen.h"
 #include "platform/app/FramePump.h"
+#include "platform/app/MemoryRelease.h"
 #include "platform/app/Screen.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioClips.h"
@@ -138,7 +139,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   {
     Engine engine;
     engine.AddSystem<FramePump>(o.headless ? nullptr : &window);
-    Scenes::System();
+    engine.AddSystem<MemoryRelease>(Scenes::System());  // after the scene system: follows its switches
     if (!o.headless) engine.AddSystem<ContentErrorScreen>();  // after the scene system: sees its failed loads
     PhysicsSystem::Install(engine);
     if (!o.headless) engine.AddSystem<RenderSystem>(&window).SetScreenshot(o.screenshot, o.screenshotAt);

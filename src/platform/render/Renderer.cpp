@@ -20,8 +20,6 @@
 namespace rr {
 namespace {
 
-constexpr GLenum kTextureMaxAnisotropy = 0x84FE;     // GL_EXT_texture_filter_anisotropic
-constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
 constexpr int kInstanceFloats = 16 + 9 + 4;          // model, normal matrix, tint
 constexpr int kParticleFloats = 9;                   // position, size, colour, rotation
 constexpr float kSmallestShadowCaster = 0.06f;     // world radius below which a part casts no shadow
@@ -201,13 +199,7 @@ bool Renderer::Impl::Init() {
 
   glGetIntegerv(GL_MAX_SAMPLES, &state.maxSamples);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
-  GLint extensions = 0;
-  glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
-  for (GLint i = 0; i < extensions; ++i) {
-    const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-    if (name != nullptr && std::strcmp(name, "GL_EXT_texture_filter_anisotropic") == 0)
-      glGetFloatv(kMaxTextureMaxAnisotropy, &state.maxAnisotropy);
-  }
+  state.maxAnisotropy = static_cast<float>(shaders::kMaxAnisotropy);
   state.patternTextureSize = 0;
   state.shadowMapSize = -1;  // forces the first frame to build what the settings ask for
   ready = true;
@@ -241,21 +233,19 @@ void Renderer::Impl::Shutdown() {
 
 void Renderer::Impl::MakePatternTextures() {
   int size = std::max(16, kPatternTextureSize >> std::clamp(settings.textureLimit, 0, 3));
+  // The mesh program filters anisotropically itself (see Shaders.cpp); the textures stay trilinear.
   float aniso = settings.anisotropyMin >= 1
                     ? std::clamp(static_cast<float>(settings.anisotropyMin), 1.0f,
                                  std::min(static_cast<float>(std::max(1, settings.anisotropyMax)), state.maxAnisotropy))
                     : 1.0f;
   if (settings.anisotropyMin >= 1 && settings.anisotropyMin != notedAnisotropy &&
       static_cast<float>(settings.anisotropyMin) > state.maxAnisotropy) {
-    Log::Info(state.maxAnisotropy > 1.0f
-                  ? "Anisotropic filtering " + std::to_string(settings.anisotropyMin) + "x is beyond this device (at most " +
-                        std::to_string(static_cast<int>(state.maxAnisotropy)) + "x); using " +
-                        std::to_string(static_cast<int>(aniso)) + "x"
-                  : std::string("Anisotropic filtering is not offered by this device (no GL_EXT_texture_filter_anisotropic); "
-                                "textures are filtered without it"));
+    Log::Info("Anisotropic filtering " + std::to_string(settings.anisotropyMin) + "x is beyond the renderer (at most " +
+              std::to_string(static_cast<int>(state.maxAnisotropy)) + "x); using " +
+              std::to_string(static_cast<int>(aniso)) + "x");
     notedAnisotropy = settings.anisotropyMin;
   }
-  if (size == state.patternTextureSize && aniso == state.anisotropy) return;
+  state.anisotropy = aniso;
   if (size != state.patternTextureSize) {
     glDeleteTextures(static_cast<GLsizei>(patterns.size()), patterns.data());
     glGenTextures(static_cast<GLsizei>(patterns.size()), patterns.data());
@@ -272,13 +262,6 @@ void Renderer::Impl::MakePatternTextures() {
     }
     state.patternTextureSize = size;
   }
-  if (state.maxAnisotropy > 1.0f) {
-    for (GLuint t : patterns) {
-      glBindTexture(GL_TEXTURE_2D, t);
-      glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, aniso);
-    }
-  }
-  state.anisotropy = state.maxAnisotropy > 1.0f ? aniso : 1.0f;
 }
 
 void Renderer::Impl::MakeShadowMap(int size) {
@@ -622,6 +605,8 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
   mesh.Use();
   SetLighting(mesh, frame);
   glUniform1i(mesh.Uniform("uPattern"), 0);
+  glUniform1i(mesh.Uniform("uAnisotropy"), static_cast<GLint>(state.anisotropy));
+  glUniform1f(mesh.Uniform("uPatternTexels"), static_cast<float>(state.patternTextureSize));
   for (std::size_t i = 0; i < batches.opaque.size(); ++i) {
     DrawBatch(batches.opaque[i], opaqueFirst[i], false, 0.0f);
     stats.sceneDrawCalls += 1;
@@ -718,6 +703,9 @@ const RenderSettings& Renderer::Settings() const { return impl_->settings; }
 const RendererState& Renderer::State() const { return impl_->state; }
 void Renderer::Render(const RenderFrame& frame, glm::ivec2 size) { impl_->Render(frame, size); }
 const RenderStats& Renderer::Stats() const { return impl_->stats; }
+void Renderer::Finish() const {
+  if (impl_->ready) glFinish();
+}
 
 glm::mat4 Renderer::ViewProjection(const CameraView& camera, float aspect) {
   glm::mat4 proj = glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect,

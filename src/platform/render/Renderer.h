@@ -31,8 +31,8 @@ struct RendererState {
   int shadowMapSize = 0;        ///< shadow map edge; 0 while shadows are off
   ShadowQuality shadowQuality = ShadowQuality::Disable;  ///< as set
   int patternTextureSize = 0;   ///< edge of the procedural textures (after the texture limit)
-  float anisotropy = 1.0f;      ///< filtering of the procedural textures (1 = off)
-  float maxAnisotropy = 1.0f;   ///< the device's highest (1 without the extension)
+  float anisotropy = 1.0f;      ///< most taps the procedural textures get on a slanted surface (1 = off)
+  float maxAnisotropy = 1.0f;   ///< the renderer's highest (it filters in its own shader, on any device)
   int maxLights = 0;            ///< local lights shaded at most
   glm::ivec2 sceneSize{0};      ///< the 3D scene's drawing size (the render scale of the screen)
 };
@@ -65,6 +65,8 @@ class Renderer {
   void Render(const RenderFrame& frame, glm::ivec2 size);
   /// Counters of the last frame.
   const RenderStats& Stats() const;
+  /// Waits until the device has drawn everything sent so far (for timing a frame).
+  void Finish() const;
 
   /// The last frame's pixels as RGB, rows top to bottom; false before the first frame.
   bool ReadPixels(std::vector<std::uint8_t>* rgb, glm::ivec2* size) const;

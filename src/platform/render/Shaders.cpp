@@ -5,7 +5,7 @@ namespace {
 
 std::string Header() {
   return "#version 300 es\nprecision highp float;\nprecision highp int;\n#define MAX_LIGHTS " +
-         std::to_string(kMaxLights) + "\n";
+         std::to_string(kMaxLights) + "\n#define MAX_ANISOTROPY " + std::to_string(kMaxAnisotropy) + "\n";
 }
 
 // Sun with shadow map, hemisphere ambient, point and spot lights, and fog; world space.
@@ -117,13 +117,35 @@ uniform int uFlat;
 uniform int uTextured;
 uniform sampler2D uPattern;
 uniform vec2 uTiling;
+uniform int uAnisotropy;      // most taps along the long axis of a pixel's footprint; 1 plain trilinear
+uniform float uPatternTexels;  // the pattern texture's edge in texels
 out vec4 oColor;
+// Anisotropic filtering done here rather than by the sampler: the footprint's long axis gets up
+// to uAnisotropy trilinear taps at the level of detail of its short axis, so a road seen at a
+// slant stays sharp. Only slanted pixels pay, and a software rasteriser's sampler-side filter
+// cost more than all the other detail of the top quality levels together.
+vec3 Pattern(vec2 uv) {
+  if (uAnisotropy <= 1) return texture(uPattern, uv).rgb;
+  vec2 dx = dFdx(uv), dy = dFdy(uv);
+  float lx = dot(dx, dx), ly = dot(dy, dy);
+  vec2 major = lx > ly ? dx : dy;
+  float longAxis = sqrt(max(lx, ly)) * uPatternTexels;
+  float shortAxis = sqrt(min(lx, ly)) * uPatternTexels;
+  float taps = clamp(ceil(longAxis / max(shortAxis, 1e-6)), 1.0, float(uAnisotropy));
+  float lod = log2(max(longAxis / taps, 1e-6));
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < MAX_ANISOTROPY; ++i) {
+    if (float(i) >= taps) break;
+    sum += textureLod(uPattern, uv + major * ((float(i) + 0.5) / taps - 0.5), lod).rgb;
+  }
+  return sum / taps;
+}
 void main() {
   vec3 n = uFlat == 1 ? cross(dFdx(vWorld), dFdy(vWorld)) : vNormal;
   n = normalize(n);
   if (uFlat == 1 && dot(n, uCameraPos - vWorld) < 0.0) n = -n;
   vec4 albedo = uAlbedo * vTint;
-  if (uTextured == 1) albedo.rgb *= texture(uPattern, vUv * uTiling).rgb;
+  if (uTextured == 1) albedo.rgb *= Pattern(vUv * uTiling);
   vec3 color = Shade(albedo.rgb, vWorld, n) + uEmission + vTint.rgb * uTintEmission;
   oColor = vec4(ApplyFog(color, vWorld), albedo.a);
 }

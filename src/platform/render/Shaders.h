@@ -7,6 +7,8 @@ namespace rr::shaders {
 
 /// Most local lights one draw shades.
 inline constexpr int kMaxLights = 16;
+/// Most texture taps the mesh program takes along a slanted surface (its anisotropic filtering).
+inline constexpr int kMaxAnisotropy = 16;
 
 /// Lit meshes: vertex stage with instanced model and normal matrices and a per-instance tint.
 std::string MeshVertex();

@@ -89,6 +89,63 @@ TEST_F(GraphicsSettings, FastestAndFantasticDifferInShadowsAndEdges) {
   EXPECT_GT(smooth, hard + 100) << "4x multisampling blends the slanted edges (" << hard << " blended pixels without)";
 }
 
+// A long striped road seen from a driver's height: far away its lane lines run almost along the
+// view, where plain trilinear filtering smears them into the asphalt.
+RenderFrame LongRoad() {
+  RenderFrame f;
+  f.sun.enabled = false;
+  f.sky.ambient = glm::vec3(1.0f);
+  f.camera.position = {0.0f, 1.2f, 0.0f};
+  f.camera.rotation = glm::angleAxis(glm::radians(4.0f), glm::vec3(1, 0, 0));
+  Material m;
+  m.albedo = glm::vec4(1.0f);
+  m.pattern = SurfacePattern::Stripes;
+  m.patternTiling = {6.0f, 60.0f};
+  glm::mat4 w = glm::translate(glm::mat4(1.0f), {0, 0, 100});
+  f.items.push_back({std::make_shared<MeshData>(BuildPlane({24.0f, 200.0f}, 1)), m, w});
+  return f;
+}
+
+// Brightness spread across the pixel rows from y0 to y1 (fractions of the image).
+float RowContrast(const test::Pixels& p, float y0, float y1) {
+  double sum = 0, sq = 0;
+  int n = 0;
+  for (int y = static_cast<int>(y0 * p.size.y); y < static_cast<int>(y1 * p.size.y); ++y)
+    for (int x = p.size.x / 8; x < p.size.x * 7 / 8; ++x) {
+      const std::uint8_t* c = &p.rgb[(static_cast<std::size_t>(y) * p.size.x + x) * 3];
+      double v = (c[0] + c[1] + c[2]) / 765.0;
+      sum += v;
+      sq += v * v;
+      ++n;
+    }
+  double mean = sum / n;
+  return static_cast<float>(std::sqrt(std::max(0.0, sq / n - mean * mean)));
+}
+
+TEST_F(GraphicsSettings, AnisotropicFilteringKeepsFarLaneLinesSharp) {
+  RR_REQUIRE_GL(gl);
+  Renderer& r = gl->renderer;
+  RenderFrame road = LongRoad();
+  auto contrast = [&](int anisotropy) {
+    RenderSettings s;
+    s.anisotropyMin = anisotropy;
+    r.SetSettings(s);
+    r.Render(road, {480, 270});
+    EXPECT_TRUE(r.SaveScreenshot(test::OutputPath("road-aniso-" + std::to_string(anisotropy) + ".png")));
+    test::Pixels p = test::ReadFrame(r);
+    return std::pair{RowContrast(p, 0.50f, 0.56f), RowContrast(p, 0.85f, 1.0f)};
+  };
+  auto [farOff, nearOff] = contrast(0);
+  EXPECT_FLOAT_EQ(r.State().anisotropy, 1.0f);
+  auto [far16, near16] = contrast(16);
+  EXPECT_FLOAT_EQ(r.State().anisotropy, 16.0f);
+  EXPECT_GT(far16, farOff * 1.3f) << "far lane lines stay apart from the asphalt";
+  EXPECT_NEAR(near16, nearOff, 0.1f * nearOff) << "the road under the camera looks the same either way";
+  auto [far2, near2] = contrast(2);
+  EXPECT_GT(far2, farOff * 1.05f);
+  EXPECT_LT(far2, far16) << "more taps, sharper";
+}
+
 TEST_F(GraphicsSettings, RenderScaleDrawsTheSceneSmallerAndUpscalesIt) {
   RR_REQUIRE_GL(gl);
   Renderer& r = gl->renderer;
