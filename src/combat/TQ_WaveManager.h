@@ -1,5 +1,6 @@
 #pragma once
-// One per level scene. When the game starts it spawns the current wave's roster at random points
+// One per level scene. When the game starts it spawns the current wave's roster (in the daily
+// wave, DailyWave.h, the day's roster at the day's walking speed) at random points
 // of the spawn areas, counts the living enemies per name for the HUD, counts kills and points,
 // and finishes the game with success once every spawned enemy has been killed.
 #include <functional>
