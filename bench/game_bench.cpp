@@ -87,8 +87,23 @@ void HeadlessPeakMemory() {
 
 struct CrowdResult {
   double p50 = 0.0, p99 = 0.0;
+  double touching = 0.0;  // zombies touching another zombie, pairs per zombie, in the last step
   bool started = false;
 };
+
+// How dense the crowd stands: pairs of zombies touching in the last step, per zombie.
+double ZombiePairsPerZombie(int zombies) {
+  PhysicsSystem* physics = PhysicsSystem::Find();
+  if (!physics || zombies <= 0) return 0.0;
+  PhysicsWorld& world = physics->World();
+  const int enemy = physics->LayerIndex("Enemy");
+  int pairs = 0;
+  for (const ContactEvent& e : world.StepEvents())
+    if (!e.trigger && e.phase != ContactPhase::End && e.bodyA && e.bodyB &&
+        world.GetBodyLayer(e.bodyA) == enemy && world.GetBodyLayer(e.bodyB) == enemy)
+      ++pairs;
+  return static_cast<double>(pairs) / zombies;
+}
 
 CrowdResult MeasureCrowd(int zombies, bool autopilot, int frames) {
   Session session(autopilot);
@@ -98,13 +113,14 @@ CrowdResult MeasureCrowd(int zombies, bool autopilot, int frames) {
   std::vector<double> ms = session.TimeFrames(frames);
   r.p50 = Percentile(ms, 0.5);
   r.p99 = Percentile(ms, 0.99);
+  r.touching = ZombiePairsPerZombie(zombies);
   return r;
 }
 
 void CrowdTable() {
   const std::vector<int> counts = {100, 300, 1000, 3000};
   const int rounds = 3;
-  std::vector<std::vector<double>> p50(counts.size()), p99(counts.size());
+  std::vector<std::vector<double>> p50(counts.size()), p99(counts.size()), touching(counts.size());
   std::vector<double> pilotP50, pilotP99, basisP50, basisP99;
   bool allStarted = true;
   // Rounds interleave the crowd sizes, so a slow spell of the machine touches every size alike.
@@ -114,6 +130,7 @@ void CrowdTable() {
       allStarted = allStarted && r.started;
       p50[i].push_back(r.p50);
       p99[i].push_back(r.p99);
+      touching[i].push_back(r.touching);
     }
     CrowdResult with = MeasureCrowd(300, true, 300);
     pilotP50.push_back(with.p50);
@@ -125,10 +142,13 @@ void CrowdTable() {
   std::printf("Logic + physics per frame of the first wave's level (%s), headless, medians of %d interleaved "
               "rounds%s\n",
               FirstWaveScene().c_str(), rounds, allStarted ? "" : " (SOME WAVES DID NOT SPAWN)");
-  std::printf("  %8s %10s %10s %14s   %s\n", "zombies", "p50 ms", "p99 ms", "p50 us/zombie", "p99 spread");
+  // The spawn areas stay the same size, so a bigger crowd stands denser: the last column says how
+  // much (physics_bench measures the cost per body at one density).
+  std::printf("  %8s %10s %10s %14s %16s   %s\n", "zombies", "p50 ms", "p99 ms", "p50 us/zombie",
+              "zombie pairs/z", "p99 spread");
   for (size_t i = 0; i < counts.size(); ++i)
-    std::printf("  %8d %10.2f %10.2f %14.2f   %s\n", counts[i], Median(p50[i]), Median(p99[i]),
-                1000.0 * Median(p50[i]) / counts[i], Spread(p99[i]).c_str());
+    std::printf("  %8d %10.2f %10.2f %14.2f %16.2f   %s\n", counts[i], Median(p50[i]), Median(p99[i]),
+                1000.0 * Median(p50[i]) / counts[i], Median(touching[i]), Spread(p99[i]).c_str());
   PrintGoal("300 zombies, p99", Median(p99[1]), "ms", 4.0);
   PrintGoal("1000 zombies, p99", Median(p99[2]), "ms", 12.0);
   PrintGoal("linear: p50 per zombie at 3000 / at 300", Median(p50[3]) / 3000.0 / (Median(p50[1]) / 300.0), "x", 1.5);
@@ -193,7 +213,8 @@ int main(int argc, char** argv) {
   // `game_bench crowd N [autopilot]`: one crowd of N, 600 frames, for a profiler.
   if (argc >= 3 && std::string(argv[1]) == "crowd") {
     auto r = rr::bench::MeasureCrowd(std::atoi(argv[2]), argc >= 4, 600);
-    std::printf("%s zombies: p50 %.2f ms, p99 %.2f ms%s\n", argv[2], r.p50, r.p99, r.started ? "" : " (did not spawn)");
+    std::printf("%s zombies: p50 %.2f ms, p99 %.2f ms, %.2f zombie pairs touching per zombie%s\n", argv[2], r.p50,
+                r.p99, r.touching, r.started ? "" : " (did not spawn)");
     return 0;
   }
   // `game_bench wave`: the first wave by the autopilot alone, for a profiler.

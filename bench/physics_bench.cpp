@@ -161,20 +161,27 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-BENCHMARK(OurLayer)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareBullet)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurLayer)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareBullet)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (int n : {300, 1000}) {
+  for (int n : {300, 1000, 3000}) {
     auto ours = gSecondsPerStep.find({0, n});
     auto bare = gSecondsPerStep.find({1, n});
     if (ours == gSecondsPerStep.end() || bare == gSecondsPerStep.end() || bare->second <= 0.0) continue;
     std::printf("physics step, %d capsules + 1 vehicle: our layer %.3f ms, bare Bullet %.3f ms, ratio %.2f\n", n,
                 ours->second * 1e3, bare->second * 1e3, ours->second / bare->second);
   }
+  // The grid keeps one spacing at every size: a cost per body that grows here is per-body work,
+  // not a denser crowd.
+  auto at300 = gSecondsPerStep.find({0, 300});
+  auto at3000 = gSecondsPerStep.find({0, 3000});
+  if (at300 != gSecondsPerStep.end() && at3000 != gSecondsPerStep.end() && at300->second > 0.0)
+    std::printf("our layer, one density: cost per body at 3000 / at 300 = %.2fx\n",
+                (at3000->second / 3000.0) / (at300->second / 300.0));
   benchmark::Shutdown();
   return 0;
 }

@@ -59,8 +59,10 @@ enum ComponentHook : std::uint8_t {
   kHookContacts = 8,     ///< any of ContactBegin, ContactStay, ContactEnd
   kHookTriggers = 16,    ///< any of TriggerEnter, TriggerStay, TriggerExit
   kFrameHooks = 7,       ///< the hooks the frame dispatches from the engine's lists
-  kAllHooks = 31,
-  kHooksRecorded = 32,   ///< set on a listed component: its bits above are known
+  kHooksRecorded = 32,   ///< set on a listed component: its other bits are known
+  kHookContactStay = 64, ///< ContactStay itself (a crowd's pairs stay touching step after step)
+  kHookTriggerStay = 128,///< TriggerStay itself
+  kAllHooks = 255 & ~kHooksRecorded,
 };
 
 /// Which hooks a class overrides, from the member pointers its own scope names (RR_TYPE passes
@@ -79,15 +81,21 @@ constexpr bool OverridesHookOf() {
   return HookOverride<Hook>::overridden && std::is_same_v<typename HookOverride<Hook>::Argument, Argument>;
 }
 
-template <class First, class Physics, class Every, class... ContactHooks>
-constexpr std::uint8_t HookBits(First, Physics, Every, ContactHooks...) {
+template <class First, class Physics, class Every, class ContactBegin, class ContactStay, class ContactEnd,
+          class TriggerEnter, class TriggerStay, class TriggerExit>
+constexpr std::uint8_t HookBits(First, Physics, Every, ContactBegin, ContactStay, ContactEnd, TriggerEnter,
+                                TriggerStay, TriggerExit) {
   using Plain = void (Component::*)();
-  constexpr bool contacts = (false || ... || OverridesHookOf<ContactHooks, Contact>());
-  constexpr bool triggers = (false || ... || OverridesHookOf<ContactHooks, TriggerContact>());
+  constexpr bool stays = OverridesHookOf<ContactStay, Contact>();
+  constexpr bool contacts = OverridesHookOf<ContactBegin, Contact>() || stays || OverridesHookOf<ContactEnd, Contact>();
+  constexpr bool triggerStays = OverridesHookOf<TriggerStay, TriggerContact>();
+  constexpr bool triggers = OverridesHookOf<TriggerEnter, TriggerContact>() || triggerStays ||
+                            OverridesHookOf<TriggerExit, TriggerContact>();
   return static_cast<std::uint8_t>((std::is_same_v<First, Plain> ? 0 : kHookFirstFrame) |
                                    (std::is_same_v<Physics, Plain> ? 0 : kHookPhysicsStep) |
                                    (std::is_same_v<Every, Plain> ? 0 : kHookEveryFrame) |
-                                   (contacts ? kHookContacts : 0) | (triggers ? kHookTriggers : 0));
+                                   (contacts ? kHookContacts : 0) | (triggers ? kHookTriggers : 0) |
+                                   (stays ? kHookContactStay : 0) | (triggerStays ? kHookTriggerStay : 0));
 }
 
 /// Records the hooks of a registered component class (RR_REGISTER calls it).
@@ -122,6 +130,12 @@ class ComponentIndex {
   /// trigger hooks), so the physics need not call them.
   static bool MayListen(const Component& c, bool triggers) {
     return !(c.hooks & kHooksRecorded) || (c.hooks & (triggers ? kHookTriggers : kHookContacts));
+  }
+  /// MayListen for one phase: a class that leaves the Stay hook alone is not called every step
+  /// a pair keeps touching.
+  static bool MayListen(const Component& c, bool triggers, bool stay) {
+    if (!stay) return MayListen(c, triggers);
+    return !(c.hooks & kHooksRecorded) || (c.hooks & (triggers ? kHookTriggerStay : kHookContactStay));
   }
 
   /// Components whose class overrides FirstFrame, EveryFrame or PhysicsStep, until their first frame ran.

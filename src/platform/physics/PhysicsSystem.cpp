@@ -292,7 +292,8 @@ void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB, bool& checked
       }
       if (i >= node->Components().size()) break;
       Component* raw = node->Components()[i].get();
-      if (raw == self || raw == selfBody || !ComponentIndex::MayListen(*raw, event.trigger) ||
+      if (raw == self || raw == selfBody ||
+          !ComponentIndex::MayListen(*raw, event.trigger, event.phase == ContactPhase::Stay) ||
           !raw->IsActiveAndEnabled())
         continue;
       if (!built) build();

@@ -76,9 +76,9 @@ TEST_F(ComponentIndexTest, HooksAreRecordedPerClassAndInherited) {
   static_assert(IndexedQuiet::DispatchedHooks<IndexedQuiet>() == 0);
   EXPECT_EQ(RecordedComponentHooks(typeid(IndexedDerived)), kHookEveryFrame);
   // The physics skips contact and trigger hooks that no class in the chain overrides.
-  static_assert(IndexedToucher::DispatchedHooks<IndexedToucher>() == kHookContacts);
+  static_assert(IndexedToucher::DispatchedHooks<IndexedToucher>() == (kHookContacts | kHookContactStay));
   static_assert(IndexedTriggered::DispatchedHooks<IndexedTriggered>() ==
-                (kHookContacts | kHookTriggers | kHookPhysicsStep));
+                (kHookContacts | kHookContactStay | kHookTriggers | kHookPhysicsStep));
   // A class that never registered gets every hook, so it is never left out of a pass.
   struct Unregistered : Component {};
   EXPECT_EQ(RecordedComponentHooks(typeid(Unregistered)), kAllHooks);
@@ -93,6 +93,12 @@ TEST_F(ComponentIndexTest, HooksAreRecordedPerClassAndInherited) {
   EXPECT_FALSE(ComponentIndex::MayListen(toucher, true));
   EXPECT_TRUE(ComponentIndex::MayListen(unregistered, false));
   EXPECT_TRUE(ComponentIndex::MayListen(unregistered, true));
+  // Per phase: the toucher hears staying contacts; a class with only an exit hook hears no staying overlap.
+  auto& triggered = engine.CreateNode("x").Add<IndexedTriggered>();
+  EXPECT_TRUE(ComponentIndex::MayListen(toucher, false, true));
+  EXPECT_FALSE(ComponentIndex::MayListen(triggered, true, true));
+  EXPECT_TRUE(ComponentIndex::MayListen(triggered, true, false));
+  EXPECT_TRUE(ComponentIndex::MayListen(unregistered, true, true));
   engine.RunFrame(kFrame);
   engine.RunFrame(kFrame);
   EXPECT_EQ(derived.frames, 2);
