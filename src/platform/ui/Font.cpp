@@ -20,10 +20,11 @@ struct CodeRange {
   int first;
   int count;
 };
-// Latin text, and the few symbols menus use for arrows, ticks and bullets.
+// Latin text, and the few symbols menus use for arrows, ticks, bullets and the recording dot;
+// a symbol outside these ranges draws as "?", so add its code point here when a caption needs it.
 constexpr CodeRange kRanges[] = {{32, 95},    {160, 96},   {0x2013, 2}, {0x2022, 1},
                                  {0x2026, 1}, {0x2190, 10}, {0x25B2, 1}, {0x25B6, 1},
-                                 {0x25BC, 1}, {0x25C0, 1}, {0x2713, 2}, {0x2715, 1}};
+                                 {0x25BC, 1}, {0x25C0, 1}, {0x25CF, 1}, {0x2713, 2}, {0x2715, 1}};
 
 // Next code point of UTF-8 text; malformed bytes read as '?'.
 int NextCodePoint(std::string_view text, size_t& i) {
