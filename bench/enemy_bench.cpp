@@ -43,8 +43,9 @@ void FlatKernel(std::vector<FlatEnemy>& crowd, glm::vec3 vehicle, float dt) {
     if (e.canRotate) {
       glm::vec3 f = e.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
       glm::vec3 d = vehicle - e.position;
-      double n = std::sqrt(double(glm::dot(f, f)) * double(glm::dot(d, d)));
-      if (n >= 1e-15 && double(glm::dot(f, d)) / n < cosDeadZone) {
+      const double lengths = double(glm::dot(f, f)) * double(glm::dot(d, d));
+      const double dot = glm::dot(f, d);
+      if (lengths >= 1e-30 && !(dot >= 0.0 && dot * dot >= cosDeadZone * cosDeadZone * lengths)) {
         float v = glm::dot(glm::cross(f, d), up);
         float s = v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f;
         if (s != 0.0f) e.rotation = glm::normalize(e.rotation * glm::angleAxis(glm::radians(s * e.rotateSpeed * dt), up));

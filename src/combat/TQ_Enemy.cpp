@@ -143,10 +143,12 @@ void TQ_Enemy::Rotate(Node& node, glm::vec3 target, float dt) {
   glm::vec3 f = node.Forward();
   glm::vec3 d = target - node.Position();
   // In double: the squared lengths of a vehicle far away or right on top would lose the 1e-15 test.
-  double n = std::sqrt(double(glm::dot(f, f)) * double(glm::dot(d, d)));
-  if (n < 1e-15) return;
-  double cosine = std::clamp(double(glm::dot(f, d)) / n, -1.0, 1.0);
-  if (cosine >= kCosDeadZone) return;
+  // The cosine test squared, without a root or a division (their latency held up every zombie):
+  // cos >= c (c > 0) is dot >= 0 and dot^2 >= c^2 |f|^2 |d|^2; |f||d| < 1e-15 is |f|^2 |d|^2 < 1e-30.
+  const double lengths = double(glm::dot(f, f)) * double(glm::dot(d, d));
+  if (lengths < 1e-30) return;
+  const double dot = glm::dot(f, d);
+  if (dot >= 0.0 && dot * dot >= kCosDeadZone * kCosDeadZone * lengths) return;
   float s = Angle(f, d, glm::vec3(0.0f, 1.0f, 0.0f));
   if (s == 0.0f) return;
   // RotateAround(up, angle, Self), spelt out.
