@@ -2,7 +2,11 @@
 // What the window benchmarks share: the software rasteriser offscreen when there is no display,
 // their main, the same still frame drawn at every quality level as medians of interleaved rounds,
 // and the two goals every such frame is held to: no level costs more than 4x "Fastest", and none
-// costs less than a level below it.
+// costs less than a level below it. A level's cost is the CPU time its frame takes in the whole
+// process (the software rasteriser's threads included): on a shared, loaded machine the
+// wall-clock time swings by half between rounds, the work done does not. Both are printed.
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,38 +52,65 @@ inline bool OpenBenchWindow(Window& window, int width, int height, const char* w
   return false;
 }
 
-/// One frame run, drawn to the end and presented; its milliseconds.
-inline double DrawFrame(Session& session, Window& window) {
+/// CPU milliseconds the whole process (the rasteriser's threads too) has used so far.
+inline double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+/// What one frame cost: the CPU time of every thread of the process, and the wall-clock time.
+struct FrameCost {
+  double cpuMs = 0.0;
+  double wallMs = 0.0;
+};
+
+/// One frame run, drawn to the end and presented.
+inline FrameCost DrawFrame(Session& session, Window& window) {
+  const double cpu0 = ProcessCpuMs();
   auto t0 = Clock::now();
   session.engine.RunFrame(kFrame);
   session.render->GetRenderer().Finish();
   window.Present();
-  return MsSince(t0);
+  return {ProcessCpuMs() - cpu0, MsSince(t0)};
 }
+
+/// Each quality level's samples, index by level then round.
+struct LevelSamples {
+  std::vector<std::vector<double>> cpuMs;   ///< the cost: the work the frame took, which other
+                                            ///< programs on a shared machine barely change
+  std::vector<std::vector<double>> wallMs;  ///< the frame time, which they do
+};
 
 /// Every quality level's samples on the session's current frame, game time standing still:
 /// `rounds` rounds after a warm-up one, the levels interleaved in each; a sample is the median of
 /// `frames` frames after one unmeasured frame (a level's first frame makes its buffers). The
 /// vertical sync stays off: this measures drawing, not the display's pace. The level is put back.
-inline std::vector<std::vector<double>> TimeQualityLevels(Session& session, Window& window, int rounds, int frames) {
+inline LevelSamples TimeQualityLevels(Session& session, Window& window, int rounds, int frames) {
   QualitySettings& quality = QualitySettings::Shared();
   const int before = quality.Level();
   const float scale = session.engine.GetClock().scale;
   session.engine.GetClock().scale = 0.0f;
-  std::vector<std::function<double()>> sides;
-  for (size_t i = 0; i < quality.Levels().size(); ++i)
-    sides.push_back([&, i] {
+  const size_t levels = quality.Levels().size();
+  LevelSamples out{std::vector<std::vector<double>>(levels), std::vector<std::vector<double>>(levels)};
+  for (int round = 0; round <= rounds; ++round)
+    for (size_t i = 0; i < levels; ++i) {
       quality.SetLevel(static_cast<int>(i));
       quality.SetVSyncCount(0);
       DrawFrame(session, window);
-      std::vector<double> ms;
-      for (int f = 0; f < frames; ++f) ms.push_back(DrawFrame(session, window));
-      return Median(ms);
-    });
-  auto results = Interleaved(1, rounds, sides);
+      std::vector<double> cpu, wall;
+      for (int f = 0; f < frames; ++f) {
+        FrameCost c = DrawFrame(session, window);
+        cpu.push_back(c.cpuMs);
+        wall.push_back(c.wallMs);
+      }
+      if (round == 0) continue;  // the warm-up round
+      out.cpuMs[i].push_back(Median(cpu));
+      out.wallMs[i].push_back(Median(wall));
+    }
   session.engine.GetClock().scale = scale;
   if (before >= 0) quality.SetLevel(before);
-  return results;
+  return out;
 }
 
 /// How one frame's levels compare.
@@ -103,19 +134,24 @@ inline LevelOrder JudgeLevels(const std::vector<std::vector<double>>& samples) {
   return order;
 }
 
-/// Prints one frame's medians per level (ratio to "Fastest" in brackets, the spread of the rounds
-/// after it), then the frame's two figures with their goals. Returns the judgement.
-inline LevelOrder PrintLevels(const std::string& frame, const std::vector<std::vector<double>>& samples) {
+/// Prints one frame's medians per level, CPU time then wall-clock time (ratio to "Fastest" in
+/// brackets), then the frame's two figures with their goals, judged on the CPU time. Returns the
+/// judgement.
+inline LevelOrder PrintLevels(const std::string& frame, const LevelSamples& samples) {
   const auto& levels = QualitySettings::Shared().Levels();
-  std::printf("%s: median ms per quality level (x Fastest; spread of the rounds)\n   ", frame.c_str());
-  const double fastest = samples.empty() ? 1.0 : Median(samples[0]);
-  for (size_t i = 0; i < samples.size() && i < levels.size(); ++i)
-    std::printf(" %s %.1f (x%.2f; %s)", levels[i].name.c_str(), Median(samples[i]), Median(samples[i]) / fastest,
-                Spread(samples[i], "%.0f").c_str());
+  std::printf("%s: medians of %zu interleaved rounds per quality level, CPU ms (x Fastest) / wall ms (x Fastest)\n   ",
+              frame.c_str(), samples.cpuMs.empty() ? size_t{0} : samples.cpuMs[0].size());
+  const double cpuFastest = samples.cpuMs.empty() ? 1.0 : Median(samples.cpuMs[0]);
+  const double wallFastest = samples.wallMs.empty() ? 1.0 : Median(samples.wallMs[0]);
+  for (size_t i = 0; i < samples.cpuMs.size() && i < levels.size(); ++i) {
+    const double cpu = Median(samples.cpuMs[i]), wall = Median(samples.wallMs[i]);
+    std::printf(" %s %.0f (x%.2f) / %.0f (x%.2f)", levels[i].name.c_str(), cpu, cpu / cpuFastest, wall, wall / wallFastest);
+  }
   std::printf("\n");
-  LevelOrder order = JudgeLevels(samples);
-  PrintGoal("costliest level / Fastest", order.worstTimesFastest, "x", kMostTimesFastest);
-  PrintGoal("levels cheaper than one below (by over 5 %)", order.outOfOrder, "", 0);
+  LevelOrder order = JudgeLevels(samples.cpuMs);
+  PrintGoal("costliest level / Fastest, CPU time", order.worstTimesFastest, "x", kMostTimesFastest);
+  PrintGoal("levels cheaper than one below (by over 5 %), CPU time", order.outOfOrder, "", 0);
+  PrintInfo("costliest level / Fastest, wall clock", JudgeLevels(samples.wallMs).worstTimesFastest, "x");
   return order;
 }
 

@@ -3,8 +3,12 @@
 // settled camera) and a mid-wave frame (the wave spawned and closing in on the vehicle), each
 // still frame drawn at all six quality levels at 1280x720, the levels interleaved over rounds
 // after a warm-up. Every frame is held to the same goals: the costliest level at most 4x
-// "Fastest", and no level cheaper than one below it. The times are the software rasteriser's on
-// this machine (no GPU); the draw figures hold anywhere.
+// "Fastest", and no level cheaper than one below it, judged on CPU time (WindowBench.h says why;
+// the wall-clock figures are printed beside). The times are the software rasteriser's on this
+// machine (no GPU); the draw figures hold anywhere.
+//
+// `quality_bench shots DIR` also writes every measured frame at every level as
+// DIR/<level>-<start|midwave>-<n>-<quality>.png, to compare what each quality level adds.
 #include <SDL.h>
 
 #include <cstdio>
@@ -19,10 +23,12 @@ namespace rr::bench {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr int kRounds = 3;           // measured rounds per frame, after one warm-up round
+constexpr int kRounds = 5;           // measured rounds per frame, after one warm-up round
 constexpr int kFramesPerSample = 2;  // a sample is the median of this many frames
 constexpr float kLeadInStep = 0.05f;  // the wave is played up to its mid-wave frame at this step
 constexpr float kMidWaveSeconds = 8.0f;
+
+std::string shotsDir;  // empty: no screenshots
 
 // The first wave of each level, in wave-list order.
 std::vector<std::pair<std::string, int>> ShippedLevels() {
@@ -54,6 +60,24 @@ void PrintLevelDetail(Session& session, Window& window) {
   if (before >= 0) quality.SetLevel(before);
 }
 
+// The session's frame at every quality level as PNGs.
+void WriteShots(Session& session, Window& window, const std::string& frame) {
+  if (shotsDir.empty()) return;
+  QualitySettings& quality = QualitySettings::Shared();
+  const int before = quality.Level();
+  const float scale = session.engine.GetClock().scale;
+  session.engine.GetClock().scale = 0.0f;
+  for (size_t i = 0; i < quality.Levels().size(); ++i) {
+    quality.SetLevel(static_cast<int>(i));
+    DrawFrame(session, window);
+    DrawFrame(session, window);
+    session.render->GetRenderer().SaveScreenshot(shotsDir + "/" + frame + "-" + std::to_string(i) + "-" +
+                                                 quality.Levels()[i].name + ".png");
+  }
+  session.engine.GetClock().scale = scale;
+  if (before >= 0) quality.SetLevel(before);
+}
+
 int Run() {
   Window window;
   if (!OpenBenchWindow(window, kWidth, kHeight, "Quality levels")) return 1;
@@ -67,8 +91,11 @@ int Run() {
     std::printf("Cost of each quality level on the start and a mid-wave frame of every level, %dx%d, video driver %s, "
                 "%d interleaved rounds\n",
                 kWidth, kHeight, SDL_GetCurrentVideoDriver(), kRounds);
+    double worstWall = 0.0;
     auto judge = [&](const std::string& frame) {
-      LevelOrder o = PrintLevels(frame, TimeQualityLevels(session, window, kRounds, kFramesPerSample));
+      LevelSamples samples = TimeQualityLevels(session, window, kRounds, kFramesPerSample);
+      LevelOrder o = PrintLevels(frame, samples);
+      worstWall = std::max(worstWall, JudgeLevels(samples.wallMs).worstTimesFastest);
       all.worstTimesFastest = std::max(all.worstTimesFastest, o.worstTimesFastest);
       all.outOfOrder += o.outOfOrder;
       ++frames;
@@ -87,6 +114,7 @@ int Run() {
       for (int i = 0; i < 90; ++i) session.engine.RunFrame(kFrame);  // the camera's intro settles
       const std::string name = scene + ", wave " + std::to_string(wave + 1);
       judge(name + " start");
+      WriteShots(session, window, scene + "-start");
       if (first) PrintLevelDetail(session, window);
       first = false;
 
@@ -101,10 +129,12 @@ int Run() {
       for (float t = 0.0f; t < kMidWaveSeconds; t += kLeadInStep) session.engine.RunFrame(kLeadInStep);
       TQ_WaveManager* waves = TQ_WaveManager::Instance();
       judge(name + " mid-wave (" + std::to_string(waves ? waves->totalEnemies : 0) + " zombies spawned)");
+      WriteShots(session, window, scene + "-midwave");
     }
     std::printf("Every frame measured (%d):\n", frames);
-    PrintGoal("costliest level / Fastest, worst frame", all.worstTimesFastest, "x", kMostTimesFastest);
-    PrintGoal("levels cheaper than one below, all frames", all.outOfOrder, "", 0);
+    PrintGoal("costliest level / Fastest, worst frame, CPU time", all.worstTimesFastest, "x", kMostTimesFastest);
+    PrintGoal("levels cheaper than one below, all frames, CPU time", all.outOfOrder, "", 0);
+    PrintInfo("costliest level / Fastest, worst frame, wall clock", worstWall, "x");
   }
   window.Destroy();
   return 0;
@@ -113,4 +143,7 @@ int Run() {
 }  // namespace
 }  // namespace rr::bench
 
-int main(int argc, char** argv) { return rr::bench::WindowBenchMain(argc, argv, rr::bench::Run); }
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "shots") rr::bench::shotsDir = argv[2];
+  return rr::bench::WindowBenchMain(argc, argv, rr::bench::Run);
+}

@@ -40,7 +40,8 @@ struct Target {
   GLuint color = 0;
   GLuint depth = 0;
   glm::ivec2 size{0};
-  int samples = 0;
+  int samples = 0;       // as asked
+  int drawnSamples = 0;  // what the device made (it may round a count up to one it has)
 };
 
 void FreeTarget(Target& t) {
@@ -59,6 +60,7 @@ bool MakeTarget(Target& t, glm::ivec2 size, int samples, bool withDepth) {
   glGenRenderbuffers(1, &t.color);
   glBindRenderbuffer(GL_RENDERBUFFER, t.color);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &t.drawnSamples);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
   if (withDepth) {
     glGenRenderbuffers(1, &t.depth);
@@ -136,7 +138,7 @@ struct Renderer::Impl {
   std::vector<float> cubeData;
   int maxTextureSize = 0;
   // The asked value each fallback information line was written for, so it is written once.
-  int notedSamples = 0, notedAnisotropy = 0, notedShadowSize = 0;
+  int notedSamples = 0, notedRoundedSamples = 0, notedAnisotropy = 0, notedShadowSize = 0;
 
   glm::mat4 viewProj{1.0f};
   glm::mat4 sunViewProj{1.0f};
@@ -319,7 +321,12 @@ void Renderer::Impl::ApplyCostlySettings(glm::ivec2 size) {
               (samples > 0 ? std::to_string(samples) + "x" : std::string("none")));
     notedSamples = wanted;
   }
-  state.samples = samples;
+  if (samples > 0 && scene.drawnSamples > samples && notedRoundedSamples != samples) {
+    Log::Info("Anti-aliasing " + std::to_string(samples) + "x Multi Sampling is not offered by this device; it draws with " +
+              std::to_string(scene.drawnSamples) + "x");
+    notedRoundedSamples = samples;
+  }
+  state.samples = samples > 0 ? std::max(samples, scene.drawnSamples) : 0;
   state.sceneSize = sceneSize;
   int shadowWanted = ShadowMapSize(settings.shadowResolution);
   if (settings.shadowQuality != ShadowQuality::Disable && shadowWanted > maxTextureSize && shadowWanted != notedShadowSize) {

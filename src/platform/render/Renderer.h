@@ -26,7 +26,7 @@ struct RenderStats {
 
 /// What the renderer actually uses after clamping the settings to the device.
 struct RendererState {
-  int samples = 0;              ///< multisample count of the scene framebuffer
+  int samples = 0;              ///< multisample count of the scene framebuffer, as the device made it
   int maxSamples = 0;           ///< the device's highest
   int shadowMapSize = 0;        ///< shadow map edge; 0 while shadows are off
   ShadowQuality shadowQuality = ShadowQuality::Disable;  ///< as set

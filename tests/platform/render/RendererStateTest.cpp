@@ -40,7 +40,9 @@ TEST(RendererState, QualityLevelsReachTheRenderer) {
   r.SetSettings(q.ToRenderSettings());
   r.Render(frame, {320, 180});
   EXPECT_EQ(r.State().shadowMapSize, 512);
-  EXPECT_EQ(r.State().samples, std::min(2, r.State().maxSamples));
+  // A device without 2x rounds it up to a count it has (Mesa's software rasteriser offers only 4x).
+  EXPECT_GE(r.State().samples, std::min(2, r.State().maxSamples));
+  EXPECT_LE(r.State().samples, r.State().maxSamples);
   test::Pixels p = test::ReadFrame(r);
   EXPECT_GT(p.Mean(0.4f, 0.0f, 0.6f, 0.05f).b, 0.6f) << "the resolved multisampled frame shows the sky";
   r.SetSettings(RenderSettings{});
