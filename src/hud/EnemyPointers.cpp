@@ -29,17 +29,26 @@ void EnemyPointers::Describe(TypeBuilder<EnemyPointers>& t) {
 }
 RR_REGISTER(EnemyPointers)
 
-glm::vec3 EnemyPointers::Project(const CameraComponent& camera, glm::vec2 size, glm::vec3 world) {
+EnemyPointers::Projection::Projection(const CameraComponent& camera, glm::vec2 canvas) : size(canvas) {
   const CameraView view = camera.View();
-  glm::vec3 p = glm::inverse(view.rotation) * (world - view.position);
+  toCamera = glm::inverse(view.rotation);
+  eye = view.position;
+  halfHeight = std::tan(glm::radians(view.fieldOfView) * 0.5f);
+  aspect = size.y > 0.0f ? size.x / size.y : 1.0f;
+}
+
+glm::vec3 EnemyPointers::Projection::operator()(glm::vec3 world) const {
+  glm::vec3 p = toCamera * (world - eye);
   float depth = p.z;
   // Behind the camera: mirror it in front, so the arrow still points the way to turn.
   if (depth < 0.05f) p = glm::vec3(p.x, p.y, std::max(0.05f, -p.z));
-  const float halfHeight = std::tan(glm::radians(view.fieldOfView) * 0.5f);
-  const float aspect = size.y > 0.0f ? size.x / size.y : 1.0f;
   const float ndcX = p.x / (p.z * halfHeight * aspect);
   const float ndcY = p.y / (p.z * halfHeight);
   return {(ndcX * 0.5f + 0.5f) * size.x, (0.5f - ndcY * 0.5f) * size.y, depth};
+}
+
+glm::vec3 EnemyPointers::Project(const CameraComponent& camera, glm::vec2 size, glm::vec3 world) {
+  return Projection(camera, size)(world);
 }
 
 std::string EnemyPointers::ArrowFor(glm::vec2 d) {
@@ -132,7 +141,8 @@ void EnemyPointers::EveryFrame() {
     float distance;
   };
   std::vector<Seen> outside, inside;
-  const glm::vec3 eye = camera->GetNode().Position();
+  const Projection project(*camera, size);
+  const glm::vec3 eye = project.eye;
   size_t alive = 0;
   for (const Handle<TQ_Enemy>& handle : enemies_) {
     const TQ_Enemy* enemy = handle.Get();
@@ -140,7 +150,7 @@ void EnemyPointers::EveryFrame() {
     ++alive;
     // Aim at the chest, not the feet.
     const glm::vec3 at = enemy->GetNode().Position() + glm::vec3(0.0f, 1.2f, 0.0f);
-    const glm::vec3 s = Project(*camera, size, at);
+    const glm::vec3 s = project(at);
     const bool onScreen = s.z > 0.0f && s.x >= 0.0f && s.y >= 0.0f && s.x <= size.x && s.y <= size.y;
     (onScreen ? inside : outside).push_back({s, glm::length(at - eye)});
   }

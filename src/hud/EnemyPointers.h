@@ -38,6 +38,18 @@ class EnemyPointers : public Component {
   /// Where a world point falls on a canvas of `size` units seen through `camera`: x, y in canvas
   /// units (y down) and z > 0 when in front of the camera. Points behind are mirrored in front.
   static glm::vec3 Project(const CameraComponent& camera, glm::vec2 size, glm::vec3 world);
+  /// Project's view of one camera on one canvas, worked out once for a frame's many points.
+  struct Projection {
+    glm::quat toCamera{1.0f, 0.0f, 0.0f, 0.0f};  ///< world to camera space
+    glm::vec3 eye{0.0f};                          ///< the camera's position
+    float halfHeight = 1.0f;                      ///< tan of half the vertical field of view
+    float aspect = 1.0f;                          ///< canvas width over height
+    glm::vec2 size{0.0f};                         ///< canvas units
+
+    Projection(const CameraComponent& camera, glm::vec2 size);
+    /// Project for this camera and canvas.
+    glm::vec3 operator()(glm::vec3 world) const;
+  };
   /// The arrow glyph pointing along a canvas direction (y down).
   static std::string ArrowFor(glm::vec2 direction);
 

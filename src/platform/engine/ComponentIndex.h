@@ -157,6 +157,24 @@ class ComponentIndex {
         }
     return best ? Cast<T>(best) : nullptr;
   }
+  /// The live component of type T (or derived) that `better(a, b)` ranks first (a over b), the
+  /// earlier created among equals; `admit` says which may take part. Nothing is gathered.
+  template <class T, class Admit, class Better>
+  T* Best(bool includeInactive, Admit&& admit, Better&& better) const {
+    T* best = nullptr;
+    std::uint64_t bestOrder = 0;
+    for (const Bucket* b : QueryOf<T>().matches)
+      for (Component* c : b->list.items) {
+        if (!c || !Passes(*c, includeInactive)) continue;
+        T* t = Cast<T>(c);
+        if (!admit(*t)) continue;
+        if (!best || better(*t, *best) || (!better(*best, *t) && c->creationOrder < bestOrder)) {
+          best = t;
+          bestOrder = c->creationOrder;
+        }
+      }
+    return best;
+  }
   /// Every live component of type T (or derived) in creation order.
   template <class T>
   std::vector<T*> All(bool includeInactive) const {

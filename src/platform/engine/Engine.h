@@ -162,6 +162,12 @@ class Engine {
   T* FindFirst(bool includeInactive = false) const {
     return index.First<T>(includeInactive);
   }
+  /// The component of type T that `better` ranks first among those `admit` lets in, the earlier
+  /// created among equals (no list is made: for look-ups many components repeat each frame).
+  template <class T, class Admit, class Better>
+  T* FindBest(Admit&& admit, Better&& better, bool includeInactive = false) const {
+    return index.Best<T>(includeInactive, admit, better);
+  }
   /// Every component of type T in the open scenes, in creation order.
   template <class T>
   std::vector<T*> FindAll(bool includeInactive = false) const {

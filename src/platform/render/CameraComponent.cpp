@@ -16,12 +16,12 @@ RR_REGISTER(CameraComponent)
 
 CameraComponent* CameraComponent::Main() {
   if (!Engine::Exists()) return nullptr;
-  std::vector<CameraComponent*> all = Engine::Current().FindAll<CameraComponent>();
-  CameraComponent* shown = nullptr;
-  for (CameraComponent* c : all)
-    if (c->main && (!shown || c->priority > shown->priority)) shown = c;
-  if (shown) return shown;
-  return all.empty() ? nullptr : all.front();
+  // Every health bar asks each frame: nothing is gathered for the answer.
+  const Engine& engine = Engine::Current();
+  CameraComponent* shown = engine.FindBest<CameraComponent>(
+      [](const CameraComponent& c) { return c.main; },
+      [](const CameraComponent& a, const CameraComponent& b) { return a.priority > b.priority; });
+  return shown ? shown : engine.FindFirst<CameraComponent>();
 }
 
 CameraView CameraComponent::View() const {

@@ -197,5 +197,19 @@ TEST_F(ComponentIndexTest, MainCameraFollowsEnableAndDisable) {
   EXPECT_EQ(CameraComponent::Main(), nullptr);
 }
 
+TEST_F(ComponentIndexTest, MainCameraIsTheHighestPriorityTheEarlierAmongEquals) {
+  auto& first = engine.CreateNode("first").Add<CameraComponent>();
+  auto& second = engine.CreateNode("second").Add<CameraComponent>();
+  auto& third = engine.CreateNode("third").Add<CameraComponent>();
+  EXPECT_EQ(CameraComponent::Main(), &first);
+  second.priority = 2;
+  third.priority = 2;
+  EXPECT_EQ(CameraComponent::Main(), &second);
+  third.priority = 3;
+  EXPECT_EQ(CameraComponent::Main(), &third);
+  third.main = false;
+  EXPECT_EQ(CameraComponent::Main(), &second);
+}
+
 }  // namespace
 }  // namespace rr::test
