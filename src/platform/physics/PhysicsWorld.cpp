@@ -89,6 +89,9 @@ void Impl::ApplyMotionSettings(Body& b) {
   rb.setDamping(DampingFor(b.desc.drag, dt), DampingFor(b.desc.angularDrag, dt));
   rb.setAngularFactor(btVector3(b.desc.freezeRotation.x ? 0.0f : 1.0f, b.desc.freezeRotation.y ? 0.0f : 1.0f,
                                 b.desc.freezeRotation.z ? 0.0f : 1.0f));
+  // A body that cannot turn never spins, and the gyroscopic term of no spin is exactly nothing.
+  if (glm::all(b.desc.freezeRotation)) rb.setFlags(rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  else rb.setFlags(rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   if (b.desc.useGravity) {
     rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(ToBt(settings.gravity));
