@@ -92,7 +92,11 @@ struct Renderer::Impl {
   RendererState state;
   RenderStats stats;
 
-  GlProgram mesh, shadow, sky, particle;
+  // Lit meshes with plain trilinear textures, and with anisotropic filtering in the shader: the
+  // filtering is a program of its own so that levels without it do not pay for its code (a
+  // software rasteriser runs a skipped branch's texture fetches all the same).
+  GlProgram plainMesh, anisotropicMesh, shadow, sky, particle;
+  GlProgram* mesh = &plainMesh;  // the one this frame draws with
   QuadDrawer quads;
   GpuCache<MeshData, GpuMesh> meshes{
       [](const MeshData& m, GpuMesh& g) {
@@ -169,7 +173,8 @@ bool Renderer::Impl::Init() {
                (version != nullptr ? version : "missing") + ": open the Window first");
     return false;
   }
-  if (!mesh.Build("mesh", shaders::MeshVertex(), shaders::MeshFragment()) ||
+  if (!plainMesh.Build("mesh", shaders::MeshVertex(), shaders::MeshFragment(false)) ||
+      !anisotropicMesh.Build("anisotropic mesh", shaders::MeshVertex(), shaders::MeshFragment(true)) ||
       !shadow.Build("shadow", shaders::ShadowVertex(), shaders::ShadowFragment()) ||
       !sky.Build("sky", shaders::SkyVertex(), shaders::SkyFragment()) ||
       !particle.Build("particle", shaders::ParticleVertex(), shaders::ParticleFragment()) || !quads.Init()) {
@@ -212,7 +217,8 @@ void Renderer::Impl::Shutdown() {
   if (!ready) return;
   meshes.Clear();
   quads.Shutdown();
-  mesh.Release();
+  plainMesh.Release();
+  anisotropicMesh.Release();
   shadow.Release();
   sky.Release();
   particle.Release();
@@ -468,13 +474,13 @@ void Renderer::Impl::DrawBatch(const MeshBatch& batch, std::size_t firstInstance
   glVertexAttribDivisor(10, 1);
   if (!shadowPass) {
     const Material& m = batch.material;
-    glUniform4fv(mesh.Uniform("uAlbedo"), 1, &m.albedo[0]);
-    glUniform3fv(mesh.Uniform("uEmission"), 1, &m.emission[0]);
-    glUniform1f(mesh.Uniform("uTintEmission"), tintEmission);
-    glUniform1i(mesh.Uniform("uFlat"), m.shading == Shading::Flat ? 1 : 0);
+    glUniform4fv(mesh->Uniform("uAlbedo"), 1, &m.albedo[0]);
+    glUniform3fv(mesh->Uniform("uEmission"), 1, &m.emission[0]);
+    glUniform1f(mesh->Uniform("uTintEmission"), tintEmission);
+    glUniform1i(mesh->Uniform("uFlat"), m.shading == Shading::Flat ? 1 : 0);
     bool textured = m.pattern != SurfacePattern::None;
-    glUniform1i(mesh.Uniform("uTextured"), textured ? 1 : 0);
-    glUniform2fv(mesh.Uniform("uTiling"), 1, &m.patternTiling[0]);
+    glUniform1i(mesh->Uniform("uTextured"), textured ? 1 : 0);
+    glUniform2fv(mesh->Uniform("uTiling"), 1, &m.patternTiling[0]);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, patterns[static_cast<std::size_t>(m.pattern)]);
   }
@@ -509,7 +515,7 @@ void Renderer::Impl::DrawParticles(const RenderFrame& frame, bool blendedPass, c
       glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cubeData.size() * sizeof(float)), cubeData.data(),
                    GL_STREAM_DRAW);
-      mesh.Use();
+      mesh->Use();
       DrawBatch(cubes, 0, false, b.lit ? 0.0f : 1.0f);
       continue;
     }
@@ -548,6 +554,7 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
   stats = RenderStats{};
   if (!ready || size.x <= 0 || size.y <= 0) return;
   ApplyCostlySettings(size);
+  mesh = state.anisotropy > 1.0f ? &anisotropicMesh : &plainMesh;
   float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   viewProj = ViewProjection(frame.camera, aspect);
   DetailView detail{frame.camera.position,
@@ -609,11 +616,13 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // counter-clockwise in the world's frame turns clockwise through the z flip
   glDisable(GL_BLEND);
-  mesh.Use();
-  SetLighting(mesh, frame);
-  glUniform1i(mesh.Uniform("uPattern"), 0);
-  glUniform1i(mesh.Uniform("uAnisotropy"), static_cast<GLint>(state.anisotropy));
-  glUniform1f(mesh.Uniform("uPatternTexels"), static_cast<float>(state.patternTextureSize));
+  mesh->Use();
+  SetLighting(*mesh, frame);
+  glUniform1i(mesh->Uniform("uPattern"), 0);
+  if (mesh == &anisotropicMesh) {
+    glUniform1i(mesh->Uniform("uAnisotropy"), static_cast<GLint>(state.anisotropy));
+    glUniform1f(mesh->Uniform("uPatternTexels"), static_cast<float>(state.patternTextureSize));
+  }
   for (std::size_t i = 0; i < batches.opaque.size(); ++i) {
     DrawBatch(batches.opaque[i], opaqueFirst[i], false, 0.0f);
     stats.sceneDrawCalls += 1;
@@ -650,8 +659,8 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
                  GL_STREAM_DRAW);
-    mesh.Use();
-    SetLighting(mesh, frame);
+    mesh->Use();
+    SetLighting(*mesh, frame);
     for (std::size_t i = 0; i < batches.transparent.size(); ++i) {
       DrawBatch(batches.transparent[i], transparentFirst[i], false, 0.0f);
       stats.sceneDrawCalls += 1;

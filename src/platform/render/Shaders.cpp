@@ -5,7 +5,7 @@ namespace {
 
 std::string Header() {
   return "#version 300 es\nprecision highp float;\nprecision highp int;\n#define MAX_LIGHTS " +
-         std::to_string(kMaxLights) + "\n#define MAX_ANISOTROPY " + std::to_string(kMaxAnisotropy) + "\n";
+         std::to_string(kMaxLights) + "\n";
 }
 
 // Sun with shadow map, hemisphere ambient, point and spot lights, and fog; world space.
@@ -104,8 +104,8 @@ void main() {
 )";
 }
 
-std::string MeshFragment() {
-  return Header() + kLighting + R"(
+std::string MeshFragment(bool anisotropic) {
+  return Header() + (anisotropic ? "#define ANISOTROPIC 1\n" : "#define ANISOTROPIC 0\n") + kLighting + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -117,29 +117,31 @@ uniform int uFlat;
 uniform int uTextured;
 uniform sampler2D uPattern;
 uniform vec2 uTiling;
-uniform int uAnisotropy;      // most taps along the long axis of a pixel's footprint; 1 plain trilinear
-uniform float uPatternTexels;  // the pattern texture's edge in texels
 out vec4 oColor;
+#if ANISOTROPIC
+uniform int uAnisotropy;       // most taps along the long axis of a pixel's footprint
+uniform float uPatternTexels;  // the pattern texture's edge in texels
 // Anisotropic filtering done here rather than by the sampler: the footprint's long axis gets up
 // to uAnisotropy trilinear taps at the level of detail of its short axis, so a road seen at a
-// slant stays sharp. Only slanted pixels pay, and a software rasteriser's sampler-side filter
-// cost more than all the other detail of the top quality levels together.
+// slant stays sharp. The loop runs as many taps as the slant needs (a pixel seen head-on takes
+// one); a software rasteriser's sampler-side filter cost more than all the other detail of the
+// top quality levels together.
 vec3 Pattern(vec2 uv) {
-  if (uAnisotropy <= 1) return texture(uPattern, uv).rgb;
   vec2 dx = dFdx(uv), dy = dFdy(uv);
   float lx = dot(dx, dx), ly = dot(dy, dy);
   vec2 major = lx > ly ? dx : dy;
   float longAxis = sqrt(max(lx, ly)) * uPatternTexels;
   float shortAxis = sqrt(min(lx, ly)) * uPatternTexels;
-  float taps = clamp(ceil(longAxis / max(shortAxis, 1e-6)), 1.0, float(uAnisotropy));
-  float lod = log2(max(longAxis / taps, 1e-6));
+  int taps = int(clamp(ceil(longAxis / max(shortAxis, 1e-6)), 1.0, float(uAnisotropy)));
+  float lod = log2(max(longAxis / float(taps), 1e-6));
   vec3 sum = vec3(0.0);
-  for (int i = 0; i < MAX_ANISOTROPY; ++i) {
-    if (float(i) >= taps) break;
-    sum += textureLod(uPattern, uv + major * ((float(i) + 0.5) / taps - 0.5), lod).rgb;
-  }
-  return sum / taps;
+  for (int i = 0; i < taps; ++i)
+    sum += textureLod(uPattern, uv + major * ((float(i) + 0.5) / float(taps) - 0.5), lod).rgb;
+  return sum / float(taps);
 }
+#else
+vec3 Pattern(vec2 uv) { return texture(uPattern, uv).rgb; }
+#endif
 void main() {
   vec3 n = uFlat == 1 ? cross(dFdx(vWorld), dFdy(vWorld)) : vNormal;
   n = normalize(n);

@@ -12,8 +12,8 @@ inline constexpr int kMaxAnisotropy = 16;
 
 /// Lit meshes: vertex stage with instanced model and normal matrices and a per-instance tint.
 std::string MeshVertex();
-/// Lit meshes: fragment stage.
-std::string MeshFragment();
+/// Lit meshes: fragment stage; `anisotropic` filters the surface pattern along slants itself.
+std::string MeshFragment(bool anisotropic);
 /// Depth-only drawing into the sun's shadow map.
 std::string ShadowVertex();
 /// Depth-only fragment stage.
