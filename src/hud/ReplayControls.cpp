@@ -28,6 +28,7 @@ constexpr glm::vec4 kBar{0.05f, 0.06f, 0.09f, 0.8f};
 constexpr glm::vec4 kButton{0.17f, 0.2f, 0.25f, 1.0f};
 constexpr glm::vec4 kChosen{0.85f, 0.35f, 0.16f, 1.0f};
 constexpr glm::vec4 kExit{0.55f, 0.18f, 0.18f, 1.0f};
+constexpr glm::vec4 kRecording{1.0f, 0.32f, 0.3f, 1.0f};
 constexpr float kMinPitch = 4.0f, kMaxPitch = 80.0f, kMinDistance = 4.0f, kMaxDistance = 60.0f;
 
 ReplaySystem* Replay() { return ReplaySystem::Find(); }
@@ -102,9 +103,10 @@ void ReplayControls::Build() {
 
   Node& top = Strip(root, "TopBar", 0.0f, 72.0f, false);
   top.Add<ImageWidget>().color = kBar;
-  AddLabel(Place(top, "Badge", {0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, -3.0f}, {220.0f, 48.0f}), "\u25CF REPLAY", 30.0f, true,
-        TextAlign::Left)
-      .color = {1.0f, 0.32f, 0.3f, 1.0f};
+  Place(top, "Dot", {0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, -3.0f}, {18.0f, 18.0f}).Add<ImageWidget>().color = kRecording;
+  AddLabel(Place(top, "Badge", {0.0f, 0.5f}, {0.0f, 0.5f}, {52.0f, -3.0f}, {200.0f, 48.0f}), "REPLAY", 30.0f, true,
+           TextAlign::Left)
+      .color = kRecording;
   title_ = &AddLabel(Place(top, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -3.0f}, {560.0f, 48.0f}), "", 28.0f, false,
                   TextAlign::Center);
   state_ = &AddLabel(Place(top, "State", {1.0f, 0.5f}, {1.0f, 0.5f}, {-24.0f, -3.0f}, {300.0f, 48.0f}), "", 26.0f, true,

@@ -33,6 +33,7 @@ class RestoreProcessState : public ::testing::EmptyTestEventListener {
     Prefs::Close();
     Log::StopCapture();
     Log::SetEcho(false);
+    Input::SetLiveApart(false);
     Input::Main().Reset();
     Input::Main().LoadConfig(content + "/input/axes.json");
   }

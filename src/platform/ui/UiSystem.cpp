@@ -116,8 +116,9 @@ void UiSystem::BuildFrame(glm::vec2 screenSize, bool drawn, bool frameBuild) {
       // The replay's own controls: the recorded input never points at them.
       live.insert(live.end(), frame.targets.begin() + static_cast<std::ptrdiff_t>(before), frame.targets.end());
       frame.targets.resize(before);
-    } else if (replaying && !(*it)->worldSpace) {
-      // A replay shows the world and its own controls; the replayed HUD still takes its recorded presses.
+    } else if (replaying) {
+      // A replay shows the world and its own controls: the replayed HUD still takes its recorded
+      // presses, and the world panels (bars, numbers) face the game's camera, not the replay's.
       frame.lists.resize(listsBefore);
     }
   }

@@ -5,12 +5,20 @@
 #include "platform/engine/Json.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "combat/TQ_WaveManager.h"
+#include "hud/InstantReplay.h"
+#include "hud/ReplayControls.h"
+#include "hud/TQ_UIManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiSystem.h"
 #include "demo/Autopilot.h"
+#include "platform/app/FramePump.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -46,10 +54,12 @@ nlohmann::json LevelDump(Engine& engine) { return SceneDump::Build(engine)["scen
 struct ReplayedWave : ::testing::Test {
   ReplayedWave() {
     Resources::SetContentDirectory(std::string(RR_SOURCE_DIR) + "/content");
+    Input::Main().LoadConfig(Resources::ContentDirectory() + "/input/axes.json");
     Prefs::Open(data.Path());
     Prefs::SetInt("Currency", 1234);
     Log::StartCapture();
     engine = std::make_unique<Engine>();
+    engine->AddSystem<FramePump>(nullptr);  // as the app has it: each frame's input edges, live ones too
     PhysicsSystem::Install(*engine);
     replay = &ReplaySystem::Install(*engine);
     Autopilot::Install(*engine);
@@ -153,6 +163,71 @@ TEST_F(ReplayedWave, ARecordingOfAnotherLevelOrSeedIsRefused) {
   EXPECT_TRUE(LogHas("it started from another random seed"));
   EXPECT_FALSE(replay->Replaying());
   EXPECT_TRUE(replay->Start()) << "its own recording it takes";
+}
+
+// The player's hands during a replay: what they do lands in a shown frame's live input, after its
+// edges were cleared, as the window's events do.
+struct LiveHands : EngineSystem {
+  std::function<void(Input&)> next;
+  void BeginShownFrame() override {
+    if (next) next(Input::Live());
+    next = {};
+  }
+};
+
+void LiveFrame(Engine& engine, std::function<void(Input&)> hands) {
+  engine.GetSystem<LiveHands>()->next = std::move(hands);
+  engine.RunShownFrame(kFrame);
+}
+
+// The player's own click on a replay control: through the live input and the live canvases only.
+bool ClickLive(Engine& engine, const std::string& caption) {
+  for (const HitTarget& t : UiSystem::Ensure().LiveTargets()) {
+    auto* button = dynamic_cast<Button*>(t.widget.Get());
+    TextLabel* label = button ? button->GetNode().FindInChildren<TextLabel>() : nullptr;
+    if (!label || label->text != caption) continue;
+    const glm::vec2 at = (t.rect.min + t.rect.max) * 0.5f;
+    LiveFrame(engine, [at](Input& in) {
+      in.MovePointer(at);
+      in.PressKey(KeyCode::Mouse0);
+    });
+    LiveFrame(engine, [](Input& in) { in.ReleaseKey(KeyCode::Mouse0); });
+    return true;
+  }
+  return false;
+}
+
+TEST_F(ReplayedWave, TheResultPanelsReplayRunsUnderItsOwnControlsAndExitReturnsToIt) {
+  engine->AddSystem<LiveHands>();
+  Play("Highway", 0);
+  for (int i = 0; i < 12000 && !LogHas("Finished Game With"); ++i) engine->RunShownFrame(kFrame);
+  for (int i = 0; i < 10; ++i) engine->RunShownFrame(kFrame);
+  TQ_UIManager* hud = engine->FindFirst<TQ_UIManager>();
+  ASSERT_NE(hud, nullptr);
+  Node* panel = hud->waveOver.Get() && hud->waveOver->ActiveInHierarchy() ? hud->waveOver.Get() : hud->gameOver.Get();
+  ASSERT_TRUE(panel && panel->ActiveInHierarchy()) << "a result panel shows";
+  InstantReplay* button = panel->FindInChildren<InstantReplay>();
+  ASSERT_NE(button, nullptr) << "the result panel has its REPLAY";
+  button->Play();
+  engine->RunShownFrame(kFrame);
+  ASSERT_NE(engine->FindFirst<ReplayControls>(), nullptr) << "the replay's controls are up";
+  EXPECT_TRUE(replay->Replaying());
+  for (int i = 0; i < 60; ++i) engine->RunShownFrame(kFrame);
+  ASSERT_TRUE(ClickLive(*engine, "4x"));
+  EXPECT_EQ(replay->Speed(), 4.0f);
+  ASSERT_TRUE(ClickLive(*engine, "PAUSE"));
+  EXPECT_TRUE(replay->Paused());
+  LiveFrame(*engine, [](Input& in) { in.PressKey(KeyCode::Escape); });  // EXIT REPLAY from the keyboard
+  LiveFrame(*engine, [](Input& in) { in.ReleaseKey(KeyCode::Escape); });
+  ASSERT_TRUE(RunUntil(ReplaySystem::State::Off, 200));
+  engine->RunShownFrame(kFrame);
+  EXPECT_EQ(engine->FindFirst<ReplayControls>(), nullptr) << "the controls closed";
+  hud = engine->FindFirst<TQ_UIManager>();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_TRUE((hud->waveOver.Get() && hud->waveOver->ActiveInHierarchy()) ||
+              (hud->gameOver.Get() && hud->gameOver->ActiveInHierarchy()))
+      << "back on the result panel";
+  EXPECT_FALSE(LogHas("Replay drifted"));
 }
 
 }  // namespace
