@@ -10,6 +10,8 @@
 
 namespace rr {
 namespace {
+std::uint64_t draws = 0;
+
 std::mt19937& Generator() {
   static std::mt19937 g(12345u);
   return g;
@@ -18,13 +20,17 @@ std::mt19937& Generator() {
 
 void Random::Seed(std::uint32_t seed) { Generator().seed(seed); }
 
+std::uint64_t Random::Draws() { return draws; }
+
 int Random::Range(int minInclusive, int maxExclusive) {
+  ++draws;
   if (maxExclusive <= minInclusive) return minInclusive;
   std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
   return d(Generator());
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
+  ++draws;
   if (maxInclusive < minInclusive) std::swap(minInclusive, maxInclusive);
   // 24 bits of the generator mapped onto [0, 1] with both ends reachable.
   std::uint32_t bits = Generator()() >> 8;

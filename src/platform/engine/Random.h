@@ -16,6 +16,8 @@ class Random {
   static float Range(float minInclusive, float maxInclusive);
   /// A real in [0, 1].
   static float Value();
+  /// Draws made so far (every Range and Value call): a replay checks it keeps pace with its recording.
+  static std::uint64_t Draws();
   /// The generator's whole state, as text (an instant replay starts again from it).
   static std::string SaveState();
   /// Puts back a state from SaveState; false (and the state unchanged) for text that is not one.

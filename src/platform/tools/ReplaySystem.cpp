@@ -11,6 +11,10 @@
 
 namespace rr {
 
+namespace {
+constexpr int kGarageBuildIndex = 1;
+}  // namespace
+
 ReplaySystem::ReplaySystem() {
   SceneSystem& scenes = Scenes::System();
   scenes.onSceneOpening.Add([this](const std::string& name) { SceneOpening(name); });
@@ -49,6 +53,7 @@ void ReplaySystem::SceneOpening(const std::string& name) {
   tape_ = ReplayTape();
   tape_.scene = name;
   tape_.randomState = Random::SaveState();
+  drawsAtOpen_ = Random::Draws();
   tape_.clock = Engine::Current().GetClock();
   tape_.openedInFrame = Engine::Current().InFrame();
   if (PreferenceStore* store = Prefs::Store()) tape_.store = store->Entries();
@@ -88,6 +93,12 @@ void ReplaySystem::Render() {
   if (Replaying() && !Recording()) {
     if (!frameRan_) return;  // a redraw between recorded frames
     frameRan_ = false;
+    if (static_cast<std::uint8_t>(Random::Draws() - drawsAtOpen_) != frame_.draws && !reportedDrift_) {
+      // The recording's check: the wave's random draws kept pace so far, or the replay has left it.
+      reportedDrift_ = true;
+      Log::Error("Replay drifted from the recording at frame " + std::to_string(played_) +
+                 ": the game drew other random numbers than in play");
+    }
     ++played_;
     playedSeconds_ += frame_.length;
     if (played_ < playing_.Frames()) return;
@@ -100,6 +111,7 @@ void ReplaySystem::Render() {
     return;
   }
   if (!Recording()) return;
+  current_.draws = static_cast<std::uint8_t>(Random::Draws() - drawsAtOpen_);
   tape_.Append(current_);
   current_ = TapeFrame();
   if (tape_.Full() && !reportedFull_) {
@@ -190,6 +202,7 @@ void ReplaySystem::BeginPlayback() {
     if (first.Next(f)) Engine::Current().AdvanceClock(f.length);
   }
   Random::RestoreState(playing_.randomState);
+  drawsAtOpen_ = Random::Draws();
   if (PreferenceStore* store = Prefs::Store()) {
     store->DeleteAll();
     for (const PrefEntry& e : playing_.store) store->Set(e.key, e.value);
@@ -256,8 +269,10 @@ void ReplaySystem::Exit() {
 }
 
 void ReplaySystem::Finish() {
-  if (Random::SaveState() != randomAtStart_ && !reportedDrift_)
+  if (Random::SaveState() != randomAtStart_ && !reportedDrift_) {
+    reportedDrift_ = true;
     Log::Error("Replay drifted: the random generator ended elsewhere than the play left it");
+  }
   Random::RestoreState(randomAtStart_);
   Prefs::Swap(std::move(playerStore_));
   Input::Main() = Input::Live();
@@ -267,6 +282,12 @@ void ReplaySystem::Finish() {
   Engine::Current().SetPacer(nullptr);
   Log::Info("Replay ended");
   onEnded.Raise();
+  if (reportedDrift_) {
+    // What is on screen is not how the play ended: rather than show a result that was not the
+    // player's, go to the garage (the store holds what the play earned).
+    Log::Error("Replay drifted: the scene on screen is not the play's; back to the garage");
+    Scenes::System().Load(kGarageBuildIndex);
+  }
 }
 
 }  // namespace rr

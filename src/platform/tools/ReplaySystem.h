@@ -101,6 +101,7 @@ class ReplaySystem : public EngineSystem, public FramePacer {
   InputSnapshot snapshot_;
   bool focusLost_ = false;
   bool reportedFull_ = false;
+  std::uint64_t drawsAtOpen_ = 0;  // the random draws before the scene recorded or replayed opened
   // Replaying.
   State state_ = State::Off;
   ReplayTape playing_;

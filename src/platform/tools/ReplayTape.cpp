@@ -68,6 +68,7 @@ void ReplayTape::Append(const TapeFrame& frame) {
   w.Byte(flags);
   if (reads >= kReadsEscape) w.Varint(reads);
   if (flags & kLength) w.Float(frame.length);
+  w.Byte(frame.draws);
   if (flags & kChanges) {
     w.Varint(static_cast<std::uint32_t>(frame.changes.size()));
     using Kind = InputChange::Kind;
@@ -122,6 +123,7 @@ bool ReplayTape::Reader::Next(TapeFrame& frame) {
   std::uint32_t reads = flags >> kReadsShift;
   if (reads >= kReadsEscape) reads = r.Varint();
   if (flags & kLength) length_ = r.Float();
+  frame.draws = r.Byte();
   frame.length = length_;
   frame.focusLost = (flags & kFocus) != 0;
   frame.held = (flags & kHeld) != 0;

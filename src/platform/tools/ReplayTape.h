@@ -30,6 +30,7 @@ struct TapeFrame {
   std::vector<InputChange> changes;     ///< the player's input changes
   bool focusLost = false;               ///< the window lost the focus in this frame
   bool held = false;                    ///< an advert held the game's input
+  std::uint8_t draws = 0;               ///< the random generator's draw count at its end, low byte
   std::vector<DrivingInput> driving;    ///< what the player's vehicle took, one per read
 };
 

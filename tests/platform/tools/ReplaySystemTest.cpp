@@ -151,6 +151,17 @@ TEST_F(ReplayedWave, SpeedRunsRecordedFramesPerShownFrameAndExitSkipsToTheEnd) {
   EXPECT_TRUE(Log::Contains("Replay ended"));
 }
 
+TEST_F(ReplayedWave, AReplayThatLeavesItsRecordingSaysSoAndGoesToTheGarage) {
+  Play("Highway", 240);
+  ASSERT_TRUE(replay->Start());
+  for (int i = 0; i < 30; ++i) engine->RunShownFrame(kFrame);
+  Random::Value();  // something outside the recording draws: the replay cannot follow it any more
+  replay->Exit();
+  ASSERT_TRUE(RunUntil(ReplaySystem::State::Off, 10));
+  EXPECT_TRUE(LogHas("Replay drifted from the recording at frame 30"));
+  EXPECT_TRUE(LogHas("back to the garage"));
+}
+
 TEST_F(ReplayedWave, ARecordingOfAnotherLevelOrSeedIsRefused) {
   Play("Highway", 120);
   const ReplayTape highway = replay->Tape();
