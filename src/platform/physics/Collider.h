@@ -45,6 +45,7 @@ class Collider : public Component {
   std::uint64_t syncedVersion_ = ~0ull;
   std::uint64_t syncedChain_ = 0;       // ChainStamp of the node and its ancestors then
   int syncedLayer_ = -1;
+  std::size_t listSlot_ = 0;            // place in the system's collider list
 };
 
 }  // namespace rr

@@ -79,6 +79,15 @@ PhysicsSystem* PhysicsSystem::Find() { return Engine::Exists() ? Engine::Current
 // ------------------------------------------------------------------------------------------------
 // Registration
 
+template <class T>
+void PhysicsSystem::SwapRemove(std::vector<T*>& list, T& item) {
+  const std::size_t slot = item.listSlot_;
+  if (slot >= list.size() || list[slot] != &item) return;
+  list[slot] = list.back();
+  list[slot]->listSlot_ = slot;
+  list.pop_back();
+}
+
 void PhysicsSystem::Add(RigidBody& rb) {
   if (rb.system_) return;
   Node& n = rb.GetNode();
@@ -99,6 +108,7 @@ void PhysicsSystem::Add(RigidBody& rb) {
   rb.syncedChain_ = ChainStamp(n);
   rb.syncedPose_ = d.pose;
   rb.syncedLayer_ = d.layer;
+  rb.listSlot_ = bodies_.size();
   bodies_.push_back(&rb);
   AttachSubtree(n, &rb);
   if (rb.startAsleep_) {
@@ -112,12 +122,11 @@ void PhysicsSystem::Remove(RigidBody& rb) {
   world_.DestroyBody(rb.id_);  // its colliders leave the world with it
   rb.system_ = nullptr;
   rb.id_ = {};
-  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
-  std::vector<Collider*> orphans;
-  for (Collider* c : colliders_)
-    if (c->body_ == &rb) orphans.push_back(c);
+  SwapRemove(bodies_, rb);
+  std::vector<Collider*> orphans = std::move(rb.attached_);
+  rb.attached_.clear();
   for (Collider* c : orphans) {
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    SwapRemove(colliders_, *c);
     c->system_ = nullptr;
     c->id_ = {};
     c->body_ = nullptr;
@@ -163,13 +172,16 @@ void PhysicsSystem::Add(Collider& c) {
   c.syncedVersion_ = n.TransformVersion();
   c.syncedChain_ = ChainStamp(n);
   c.syncedLayer_ = d.layer;
+  c.listSlot_ = colliders_.size();
   colliders_.push_back(&c);
+  if (body) body->attached_.push_back(&c);
 }
 
 void PhysicsSystem::Remove(Collider& c) {
   if (c.system_ != this) return;
   world_.RemoveCollider(c.id_);
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+  SwapRemove(colliders_, c);
+  if (RigidBody* body = c.body_) std::erase(body->attached_, &c);
   c.system_ = nullptr;
   c.id_ = {};
   c.body_ = nullptr;

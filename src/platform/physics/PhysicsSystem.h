@@ -74,6 +74,10 @@ class PhysicsSystem : public EngineSystem {
   // checked: both colliders were found live and no hook has run since; kept up to date.
   void Deliver(const ContactEvent& event, bool sideB, bool& checked);
   void AttachSubtree(Node& node, RigidBody* body);
+  // Takes `item` out of `list` in constant time (the last one moves into its slot): a crowd dies
+  // one zombie at a time.
+  template <class T>
+  static void SwapRemove(std::vector<T*>& list, T& item);
 
   PhysicsWorld world_;
   std::vector<RigidBody*> bodies_;       // enabled bodies (removed in their Disabled hook)

@@ -6,8 +6,11 @@
 #include "platform/engine/TypeBuilder.h"
 #include "platform/physics/PhysicsTypes.h"
 
+#include <vector>
+
 namespace rr {
 
+class Collider;
 class PhysicsSystem;
 
 /// Rigid-body component.
@@ -69,6 +72,8 @@ class RigidBody : public Component {
   Pose syncedPose_;
   int syncedLayer_ = -1;
   bool startAsleep_ = false;
+  std::size_t listSlot_ = 0;             // place in the system's body list
+  std::vector<Collider*> attached_;      // the system's solid colliders and triggers on this body
 };
 
 }  // namespace rr

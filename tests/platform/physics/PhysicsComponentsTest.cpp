@@ -209,6 +209,30 @@ TEST_F(PhysicsComponents, DisablingTheBodyLeavesItsCollidersStatic) {
   EXPECT_LT(ball.Position().y, 2.5f);
 }
 
+// Bodies leave the system's lists out of order (a crowd dies one by one); the rest still follow.
+TEST_F(PhysicsComponents, BodiesRemovedInAnyOrderLeaveTheOthersWorking) {
+  std::vector<Node*> balls;
+  for (int i = 0; i < 5; ++i) balls.push_back(&Ball("Ball" + std::to_string(i), {i * 3.0f, 0.5f, 0.0f}));
+  Frames(2);
+  engine.Destroy(*balls[1]);
+  balls[3]->Get<RigidBody>()->SetEnabled(false);  // its collider stays, static
+  Frames(1);
+  balls[0]->Get<RigidBody>()->SetEnabled(false);
+  Frames(1);
+  for (int i : {2, 4}) {
+    balls[i]->SetPosition({i * 3.0f, 5.0f, 10.0f});
+    Frames(1);
+    EXPECT_NEAR(physics.World().GetPose(balls[i]->Get<RigidBody>()->Id()).position.z, 10.0f, 1e-4f) << i;
+  }
+  EXPECT_EQ(physics.SphereOverlap({9.0f, 0.5f, 0.0f}, 0.1f).size(), 1u) << "the disabled body's collider stays";
+  EXPECT_TRUE(physics.SphereOverlap({3.0f, 0.5f, 0.0f}, 0.1f).empty()) << "the destroyed one is gone";
+  balls[3]->Get<RigidBody>()->SetEnabled(true);
+  balls[3]->SetPosition({9.0f, 5.0f, -10.0f});
+  Frames(1);
+  EXPECT_NEAR(physics.World().GetPose(balls[3]->Get<RigidBody>()->Id()).position.z, -10.0f, 1e-4f);
+  EXPECT_TRUE(physics.SphereOverlap({9.0f, 0.5f, 0.0f}, 0.1f).empty()) << "its collider went back to the body";
+}
+
 TEST_F(PhysicsComponents, SleepAskedBeforeTheBodyIsEnabledStartsItAsleep) {
   auto node = Node::Make("Fragment");
   node->SetPosition({0.0f, 3.0f, 0.0f});
