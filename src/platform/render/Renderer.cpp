@@ -84,6 +84,19 @@ void PushMatrix(std::vector<float>& out, const glm::mat4& world, const glm::vec4
   out.insert(out.end(), {tint.r, tint.g, tint.b, tint.a});
 }
 
+// Whether a sphere reaches into the clip volume of a world-to-clip matrix (its six planes).
+bool SphereInView(const glm::mat4& m, glm::vec3 centre, float radius) {
+  const glm::vec4 rowX(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const glm::vec4 rowY(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const glm::vec4 rowZ(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const glm::vec4 rowW(m[0][3], m[1][3], m[2][3], m[3][3]);
+  for (const glm::vec4& plane : {rowW + rowX, rowW - rowX, rowW + rowY, rowW - rowY, rowW + rowZ, rowW - rowZ}) {
+    const float length = glm::length(glm::vec3(plane));
+    if (length > 0.0f && (glm::dot(glm::vec3(plane), centre) + plane.w) / length < -radius) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -397,10 +410,12 @@ void Renderer::Impl::SetLighting(GlProgram& p, const RenderFrame& frame) {
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glUniform1i(p.Uniform("uShadowMap"), 1);
 
-  // The nearest enabled lights, up to the quality's count.
+  // The nearest enabled lights that reach into the view, up to the quality's count: a light whose
+  // range lies wholly outside the view lights no pixel, yet every pixel would pay for it.
   std::vector<const LocalLight*> lights;
   for (const LocalLight& l : frame.lights)
-    if (l.enabled && l.intensity > 0.0f && l.range > 0.0f) lights.push_back(&l);
+    if (l.enabled && l.intensity > 0.0f && l.range > 0.0f && SphereInView(viewProj, l.position, l.range))
+      lights.push_back(&l);
   std::sort(lights.begin(), lights.end(), [&](const LocalLight* a, const LocalLight* b) {
     return glm::length(a->position - cam.position) - a->range < glm::length(b->position - cam.position) - b->range;
   });

@@ -129,3 +129,41 @@ TEST(Window, OffscreenContextKeepsSettingsAndListsResolutions) {
 }
 
 }  // namespace rr
+
+namespace rr {
+
+// Lights whose range lies wholly outside the view are not shaded, so the quality's light count
+// goes to lights that can show: the camera at the origin looks along +z.
+TEST(RendererState, OnlyLightsReachingIntoTheViewAreShaded) {
+  RR_REQUIRE_GL(gl);
+  RenderFrame frame;
+  frame.sun.shadows = ShadowType::None;
+  Material m;
+  frame.items.push_back({PrimitiveMesh("box"), m, glm::translate(glm::mat4(1.0f), {0, 0, 6})});
+  auto light = [](glm::vec3 at, float range) {
+    LocalLight l;
+    l.position = at;
+    l.range = range;
+    return l;
+  };
+  frame.lights = {light({0, 0, -3}, 2.0f),    // behind the camera, the nearest
+                  light({0, 0, 8}, 4.0f),     // ahead
+                  light({40, 0, 6}, 5.0f),    // far off to the side
+                  light({0, 0, -4}, 6.0f)};   // behind, but its range reaches past the camera
+  RenderSettings s;
+  s.maxLights = 8;
+  Renderer& r = gl->renderer;
+  r.SetSettings(s);
+  r.Render(frame, {160, 90});
+  EXPECT_EQ(r.Stats().lights, 2);
+  s.maxLights = 1;
+  r.SetSettings(s);
+  r.Render(frame, {160, 90});
+  EXPECT_EQ(r.Stats().lights, 1);
+  frame.lights.resize(1);
+  r.Render(frame, {160, 90});
+  EXPECT_EQ(r.Stats().lights, 0) << "the one light is behind the camera";
+  r.SetSettings(RenderSettings{});
+}
+
+}  // namespace rr
