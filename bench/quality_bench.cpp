@@ -18,6 +18,7 @@
 
 #include "WindowBench.h"
 #include "core/TQ_API.h"
+#include "demo/AutoStart.h"
 
 namespace rr::bench {
 namespace {
@@ -119,7 +120,7 @@ int Run() {
       first = false;
 
       TQ_GamePlayManager* game = TQ_GamePlayManager::Instance();
-      if (game) game->StartGame();
+      if (game) AutoStart::PressStart(*game);  // the HUD leaves its panel as for a player
       for (float t = 0.0f; t < 30.0f; t += kLeadInStep) {  // count-down and spawn
         session.engine.RunFrame(kLeadInStep);
         TQ_WaveManager* waves = TQ_WaveManager::Instance();

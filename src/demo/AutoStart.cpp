@@ -23,12 +23,13 @@ void AutoStart::TQ_GamePlayManager_OnPlayerSpawned(TQ_PlayerManager*) { pending 
 void AutoStart::BeginFrame() {
   TQ_GamePlayManager* manager = pending.Get();
   pending.Reset();
-  if (!manager) return;
-  // Presses START as a player does: the HUD leaves its entrance panel and starts the count-down.
-  // A level without a HUD is started on its gameplay manager.
+  if (manager) PressStart(*manager);
+}
+
+void AutoStart::PressStart(TQ_GamePlayManager& manager) {
   TQ_UIManager* hud = Engine::Current().FindFirst<TQ_UIManager>();
   if (hud && hud->IsActiveAndEnabled()) hud->StartGame();
-  else manager->StartGame();
+  else manager.StartGame();
 }
 
 }  // namespace rr

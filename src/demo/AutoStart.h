@@ -20,6 +20,9 @@ class AutoStart : public EngineSystem {
 
   /// Adds the system to the engine once; later calls return the same one.
   static AutoStart& Install(Engine& engine);
+  /// Presses START as a player does: the HUD leaves its entrance panel and starts the count-down;
+  /// a level without a HUD is started on its gameplay manager.
+  static void PressStart(TQ_GamePlayManager& manager);
 
   void BeginFrame() override;
 
