@@ -35,10 +35,14 @@ void AutopilotBrain::BeginReverse(float steer) {
 DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
   modeTime += v.dt;
   DrivingInput in;
-  // The last few are marked on the HUD wherever they stand, and a player goes after them: the
-  // circle and the range of the charges move to the nearest of them.
+  // The last few are marked on the HUD wherever they stand, and a player goes after them once they
+  // stay away from the middle (those that follow the vehicle come to it): the circle and the range
+  // of the charges move to the nearest of them.
   glm::vec3 home = v.home;
-  if (!v.targets.empty() && v.targets.size() <= kHuntCount) {
+  bool allFar = !v.targets.empty() && v.targets.size() <= kHuntCount;
+  for (const glm::vec3& t : v.targets) allFar = allFar && FlatLength(t - v.home) > kHomeRange;
+  awayFor = allFar ? awayFor + v.dt : 0.0f;
+  if (awayFor > kHuntAfterSeconds) {
     float nearest = std::numeric_limits<float>::max();
     for (const glm::vec3& t : v.targets)
       if (float d = FlatLength(t - v.position); d < nearest) {

@@ -5,7 +5,7 @@
 // then cruises on, passing over zombies with a wreck or a wall in the way; when stuck, or tilted
 // up onto a prop, it reverses out. A zombie inside the vehicle's turning circle (a crowd that
 // follows it round the middle) is never lined up by turning: circling it too long, the autopilot
-// drives straight out for room and turns back in. The last three it hunts down wherever they are.
+// drives straight out for room and turns back in. The last three it hunts down where they keep away.
 // Pure: it sees a plain view of the vehicle and of the zombies and answers driving input.
 #include <glm/glm.hpp>
 
@@ -59,6 +59,8 @@ class AutopilotBrain {
   static constexpr float kHomeRange = 20.0f;
   /// With this many zombies left or fewer, it hunts them wherever they stand (the HUD marks them).
   static constexpr size_t kHuntCount = 3;
+  /// It hunts them once all of them have stayed beyond kHomeRange this long (seconds).
+  static constexpr float kHuntAfterSeconds = 10.0f;
   /// Moving less than kStuckMetres in this long, and slowly, counts as stuck (seconds).
   static constexpr float kStuckSeconds = 1.2f;
   /// See kStuckSeconds.
@@ -96,6 +98,7 @@ class AutopilotBrain {
   float tiltedFor = 0.0f;
   float orbitingFor = 0.0f;
   glm::vec3 runOutFrom{0.0f};
+  float awayFor = 0.0f;
 
   void BeginReverse(float steer);
 };

@@ -169,16 +169,19 @@ TEST(AutopilotBrain, DrivesOutOfACircleRoundACrowdItCannotTurnInToThenChargesAga
   EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Charge);
 }
 
-TEST(AutopilotBrain, HuntsTheLastFewWhereverTheyStandButLeavesAFarCrowdToComeCloser) {
+TEST(AutopilotBrain, HuntsTheLastFewThatKeepAwayButLeavesAFarCrowdToComeCloser) {
   AutopilotBrain brain;
-  // 30 m out from home toward a zombie 60 m out: too far from home to charge, unless it is one of
-  // the last three.
+  // 30 m out from home toward a zombie 60 m out: too far from home to charge, unless the last three
+  // keep away there.
   AutopilotView v{{0, 0, 30}, {0, 0, 1}, 40.0f, {{0, 0, 60}, {1, 0, 60}, {2, 0, 60}, {3, 0, 60}}, {0, 0, 0}, 1.0f / 60,
                   {0, 1, 0}, {}, {}};
   brain.Step(v);
   EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Cruise);
   v.targets.resize(AutopilotBrain::kHuntCount);
+  // Left to come closer for a while, as those that follow the vehicle do.
   DrivingInput in = brain.Step(v);
+  EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Cruise);
+  for (float t = 0.0f; t < AutopilotBrain::kHuntAfterSeconds; t += v.dt) in = brain.Step(v);
   EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Charge);
   EXPECT_EQ(in.throttle, 1.0f);
   // Out of charge range it still heads for them.
