@@ -120,11 +120,16 @@ void ReplayControls::Build() {
   bar.fillMethod = FillMethod::Horizontal;
   progress_ = &bar;
 
-  AddLabel(Place(root, "Hint", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -112.0f}, {1040.0f, 30.0f}),
-        "Drag, arrows or right stick: turn the camera   \u00B7   wheel, pinch or Q/E: zoom   \u00B7   "
-        "Space: pause   \u00B7   Esc: exit",
-        21.0f, false, TextAlign::Center)
-      .color = {0.9f, 0.92f, 0.95f, 0.95f};
+  // The hint sits on a strip of its own: it stays readable over a white road line.
+  Node& hint = Place(root, "Hint", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {960.0f, 36.0f});
+  hint.Add<ImageWidget>().color = kBar;
+  Node& hintText = Engine::Current().CreateNode("Text", &hint);
+  hintText.Add<RectLayout>().Stretch();
+  AddLabel(hintText,
+           "Drag, arrows or right stick: turn the camera   \u00B7   wheel, pinch or Q/E: zoom   \u00B7   "
+           "Space: pause   \u00B7   Esc: exit",
+           20.0f, false, TextAlign::Center)
+      .color = {0.9f, 0.92f, 0.95f, 1.0f};
 
   Node& bottom = Place(root, "BottomBar", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0f}, {960.0f, 92.0f});
   bottom.Add<ImageWidget>().color = kBar;
