@@ -185,7 +185,8 @@ void ReplaySystem::TakeOver() {
   Input::SetLiveApart(true);
   tookOver_ = true;
   Scenes::System().Load(playing_.scene);
-  Log::Info("Replay of " + playing_.scene + ": " + std::to_string(playing_.Frames()) + " frames");
+  Log::Info("Replay of " + playing_.scene + ": " + std::to_string(playing_.Frames()) + " frames in " +
+            std::to_string(playing_.Bytes()) + " bytes");
 }
 
 void ReplaySystem::BeginPlayback() {
