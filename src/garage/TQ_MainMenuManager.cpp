@@ -1,6 +1,7 @@
 #include "garage/TQ_MainMenuManager.h"
 
 #include <algorithm>
+#include <tuple>
 #include <cctype>
 
 #include "core/DailyWave.h"
@@ -34,6 +35,9 @@ void TQ_MainMenuManager::Describe(TypeBuilder<TQ_MainMenuManager>& t) {
       .Field("hpSlider", &TQ_MainMenuManager::hpSlider)
       .Field("armorSlider", &TQ_MainMenuManager::armorSlider)
       .Field("attackSlider", &TQ_MainMenuManager::attackSlider)
+      .Field("hpScale", &TQ_MainMenuManager::hpScale)
+      .Field("armorScale", &TQ_MainMenuManager::armorScale)
+      .Field("attackScale", &TQ_MainMenuManager::attackScale)
       .Field("vehicleSelectMenu", &TQ_MainMenuManager::vehicleSelectMenu)
       .Field("sceneSelectMenu", &TQ_MainMenuManager::sceneSelectMenu)
       .Field("creditsMenu", &TQ_MainMenuManager::creditsMenu)
@@ -198,11 +202,12 @@ Routine TQ_MainMenuManager::CheckSliders() {
     elapsed += dt;
     if (TQ_PlayerManager* vehicle = playerVehicle.Get()) {
       const float t = std::clamp(3.0f * dt, 0.0f, 1.0f);
-      const std::pair<Slider*, float> pairs[] = {
-          {hpSlider.Get(), vehicle->hp}, {armorSlider.Get(), vehicle->armor}, {attackSlider.Get(), vehicle->damage}};
-      for (auto [slider, stat] : pairs) {
+      const std::tuple<Slider*, float, float> bars[] = {{hpSlider.Get(), vehicle->hp, hpScale},
+                                                        {armorSlider.Get(), vehicle->armor, armorScale},
+                                                        {attackSlider.Get(), vehicle->damage, attackScale}};
+      for (auto [slider, stat, scale] : bars) {
         if (!slider) continue;
-        const float target = std::clamp(stat / 100.0f, 0.0f, 1.0f);
+        const float target = std::clamp(scale > 0.0f ? stat / scale : 0.0f, 0.0f, 1.0f);
         slider->SetValue(slider->Value() + (target - slider->Value()) * t);
       }
     }

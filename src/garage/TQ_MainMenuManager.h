@@ -34,9 +34,14 @@ class TQ_MainMenuManager : public Component {
   std::vector<Handle<Node>> instantiatedPlayerVehicles;  ///< showroom copies, entry i of record i
   int selectedPlayerVehicleIndex = 0;   ///< the shown vehicle record
 
-  Handle<Slider> hpSlider;              ///< the shown vehicle's health / 100 (range 0..1)
-  Handle<Slider> armorSlider;           ///< its armour / 100
-  Handle<Slider> attackSlider;          ///< its ramming damage / 100
+  Handle<Slider> hpSlider;              ///< the shown vehicle's health / hpScale (range 0..1)
+  Handle<Slider> armorSlider;           ///< its armour / armorScale
+  Handle<Slider> attackSlider;          ///< its ramming damage / attackScale
+  // What a full stat bar stands for: 100 unless content says otherwise, so vehicles whose armour or
+  // ramming runs past 100 still show which is tougher instead of all filling their bars.
+  float hpScale = 100.0f;
+  float armorScale = 100.0f;
+  float attackScale = 100.0f;
   Handle<Node> vehicleSelectMenu;       ///< not touched by the logic
   Handle<Node> sceneSelectMenu;         ///< the wave list
   Handle<Node> creditsMenu;             ///< credits

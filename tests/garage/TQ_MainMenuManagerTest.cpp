@@ -131,6 +131,18 @@ TEST_F(Showroom, StatSlidersSettleOnTheShownVehicleWithinFiveSeconds) {
   EXPECT_LT(S("Ui/Attack").Value(), 0.5f);
 }
 
+TEST_F(Showroom, StatScalesLetToughVehiclesShowTheirDifferences) {
+  Load();
+  garage->hpScale = 300.0f;
+  garage->armorScale = 0.0f;  // a broken scale leaves the bar empty rather than dividing by zero
+  garage->attackScale = 80.0f;
+  garage->SelectNext();  // the van: hp 150, armour -5, damage 40
+  Seconds(5.0f);
+  EXPECT_NEAR(S("Ui/Hp").Value(), 0.5f, 1e-4f) << "150 of 300";
+  EXPECT_NEAR(S("Ui/Armor").Value(), 0.0f, 1e-4f);
+  EXPECT_NEAR(S("Ui/Attack").Value(), 0.5f, 1e-4f) << "40 of 80";
+}
+
 TEST_F(Showroom, OpenMenuTogglesOneOfTheFourMenus) {
   Load();
   Node& waves = N("Ui/WaveMenu");

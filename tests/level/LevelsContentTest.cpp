@@ -192,6 +192,7 @@ TEST_F(GameLists, VehiclesPricedAlongTheCampaignEachHandlingItsOwnWay) {
       EXPECT_FALSE(v.unlocked);
     }
     previousPrice = v.price;
+    EXPECT_LE(v.vehicle->hp, 100.0f) << "health stops at 100 at its first change: more would show, then vanish";
     auto* body = v.vehicle->GetNode().Get<RigidBody>();
     auto* controller = v.vehicle->GetNode().Get<VehicleController>();
     ASSERT_TRUE(body && controller);
