@@ -8,6 +8,7 @@
 #include "platform/engine/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneSystem.h"
+#include "platform/ui/UiSystem.h"
 
 namespace rr {
 
@@ -36,6 +37,7 @@ ReplaySystem::~ReplaySystem() {
 ReplaySystem& ReplaySystem::Install(Engine& engine) {
   if (auto* existing = engine.GetSystem<ReplaySystem>()) return *existing;
   Scenes::System();
+  UiSystem::Ensure();  // before: a shown frame's clicks on the controls land before the controls look
   return engine.AddSystem<ReplaySystem>();
 }
 

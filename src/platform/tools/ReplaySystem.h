@@ -39,7 +39,7 @@ class ReplaySystem : public EngineSystem, public FramePacer {
   ReplaySystem(const ReplaySystem&) = delete;
   ReplaySystem& operator=(const ReplaySystem&) = delete;
 
-  /// Adds the system to the engine once (after the scene system); later calls return it.
+  /// Adds the system to the engine once (after the scene and UI systems); later calls return it.
   static ReplaySystem& Install(Engine& engine);
   /// The current engine's system, or null.
   static ReplaySystem* Find();

@@ -228,6 +228,9 @@ TEST_F(ReplayedWave, TheResultPanelsReplayRunsUnderItsOwnControlsAndExitReturnsT
   EXPECT_EQ(replay->Speed(), 4.0f);
   ASSERT_TRUE(ClickLive(*engine, "PAUSE"));
   EXPECT_TRUE(replay->Paused());
+  ASSERT_TRUE(ClickLive(*engine, "PLAY")) << "the pause button now reads PLAY";
+  EXPECT_FALSE(replay->Paused());
+  ASSERT_TRUE(ClickLive(*engine, "PAUSE"));
   LiveFrame(*engine, [](Input& in) { in.PressKey(KeyCode::Escape); });  // EXIT REPLAY from the keyboard
   LiveFrame(*engine, [](Input& in) { in.ReleaseKey(KeyCode::Escape); });
   ASSERT_TRUE(RunUntil(ReplaySystem::State::Off, 200));
