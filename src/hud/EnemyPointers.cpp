@@ -154,10 +154,12 @@ void EnemyPointers::EveryFrame() {
     const bool onScreen = s.z > 0.0f && s.x >= 0.0f && s.y >= 0.0f && s.x <= size.x && s.y <= size.y;
     (onScreen ? inside : outside).push_back({s, glm::length(at - eye)});
   }
-  std::sort(outside.begin(), outside.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
-
   const bool markAll = static_cast<int>(alive) <= markLastFew;
-  const int arrowCount = markAll ? static_cast<int>(outside.size()) : std::min<int>(maxArrows, static_cast<int>(outside.size()));
+  const int arrowCount =
+      markAll ? static_cast<int>(outside.size()) : std::clamp<int>(maxArrows, 0, static_cast<int>(outside.size()));
+  // Only the nearest arrowCount are shown: a crowd needs no full sort.
+  std::partial_sort(outside.begin(), outside.begin() + arrowCount, outside.end(),
+                    [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
   // Arrows lie on a rectangle inset from the screen's edges, around the middle of the view.
   const glm::vec2 centre = size * 0.5f;
   const float top = topInset, bottom = std::max(top + 2.0f, size.y - bottomInset);

@@ -17,7 +17,7 @@ int FindState(const AnimatorLayer& layer, const std::string& name) {
   return -1;
 }
 
-void Enter(AnimatorLayer& layer, int state, float fade) {
+void Enter(AnimatorLayerPlay& layer, int state, float fade) {
   if (fade > 0.0f && layer.current >= 0) {
     layer.previous = layer.current;
     layer.previousTime = layer.time;
@@ -108,7 +108,51 @@ std::shared_ptr<const AnimatorDescription> ParseAnimatorJson(const std::string& 
     }
     desc->layers.push_back(std::move(layer));
   }
+  if (doc.contains("farPoses")) {
+    const nlohmann::json& steps = doc["farPoses"];
+    if (!steps.is_array()) return fail("/farPoses", "expected an array of {\"beyond\": metres, \"everyFrames\": frames}");
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      std::string at = "/farPoses/" + std::to_string(i);
+      const nlohmann::json& sj = steps[i];
+      const float lastBeyond = desc->farPoses.empty() ? 0.0f : desc->farPoses.back().beyond;
+      const int lastEvery = desc->farPoses.empty() ? 1 : desc->farPoses.back().everyFrames;
+      if (!sj.is_object() || !sj.contains("beyond") || !sj["beyond"].is_number() ||
+          !(sj["beyond"].get<float>() > lastBeyond))
+        return fail(at + "/beyond", "expected metres from the camera, above 0 and above the step before");
+      if (!sj.contains("everyFrames") || !sj["everyFrames"].is_number_integer() ||
+          sj["everyFrames"].get<int>() < lastEvery || sj["everyFrames"].get<int>() > 60)
+        return fail(at + "/everyFrames", "expected a whole number of frames, 1 to 60, not below the step before");
+      for (const auto& [key, value] : sj.items())
+        if (key != "beyond" && key != "everyFrames")
+          return fail(at + "/" + key, "unknown field of a far-pose step (fields: beyond, everyFrames)");
+      desc->farPoses.push_back({sj["beyond"].get<float>(), sj["everyFrames"].get<int>()});
+    }
+  }
+  IndexAnimatorDescription(*desc);
   return desc;
+}
+
+void IndexAnimatorDescription(AnimatorDescription& description) {
+  description.paths.clear();
+  for (AnimatorLayer& layer : description.layers) {
+    for (AnimatorState& state : layer.states) {
+      state.nextIndex = state.next.empty() ? -1 : FindState(layer, state.next);
+      state.slots.clear();
+      if (!state.clip) continue;
+      for (const AnimationTrack& track : state.clip->tracks) {
+        auto at = std::find(description.paths.begin(), description.paths.end(), track.path);
+        state.slots.push_back(static_cast<std::size_t>(at - description.paths.begin()));
+        if (at == description.paths.end()) description.paths.push_back(track.path);
+      }
+    }
+  }
+}
+
+int AnimatorDescription::FramesPerPose(float distance) const {
+  int every = 1;
+  for (const FarPoseStep& step : farPoses)
+    if (distance > step.beyond) every = step.everyFrames;
+  return every;
 }
 
 std::shared_ptr<const AnimatorDescription> LoadAnimatorFile(const std::string& path, std::string* error) {
@@ -120,38 +164,34 @@ std::shared_ptr<const AnimatorDescription> LoadAnimatorFile(const std::string& p
   return ParseAnimatorJson(*text, path, error);
 }
 
-Animator::Animator(const AnimatorDescription& description)
-    : layers_(description.layers), crossFade_(description.crossFade) {
-  for (AnimatorLayer& layer : layers_) {
-    Enter(layer, layer.defaultState, 0.0f);
-    auto& layerSlots = slots_.emplace_back();
-    for (const AnimatorState& state : layer.states) {
-      auto& trackSlots = layerSlots.emplace_back();
-      if (!state.clip) continue;
-      for (const AnimationTrack& track : state.clip->tracks) {
-        auto at = std::find(paths_.begin(), paths_.end(), track.path);
-        trackSlots.push_back(static_cast<std::size_t>(at - paths_.begin()));
-        if (at == paths_.end()) paths_.push_back(track.path);
-      }
-    }
-  }
+Animator::Animator(std::shared_ptr<const AnimatorDescription> description)
+    : description_(std::move(description)) {
+  if (!description_) return;
+  layers_.resize(description_->layers.size());
+  for (std::size_t i = 0; i < layers_.size(); ++i) Enter(layers_[i], description_->layers[i].defaultState, 0.0f);
+}
+
+const std::vector<std::string>& Animator::Paths() const {
+  static const std::vector<std::string> kNone;
+  return description_ ? description_->paths : kNone;
 }
 
 bool Animator::PlayState(const std::string& name, int layer, float fade) {
-  if (fade < 0.0f) fade = crossFade_;
+  if (fade < 0.0f) fade = CrossFade();
   bool found = false;
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     if (layer >= 0 && static_cast<std::size_t>(layer) != i) continue;
-    AnimatorLayer& l = layers_[i];
-    int state = FindState(l, name);
+    AnimatorLayerPlay& l = layers_[i];
+    int state = FindState(description_->layers[i], name);
     if (state < 0) continue;
     found = true;
     if (state != l.current) Enter(l, state, fade);
   }
   if (!found) {
     std::string names;
-    for (const AnimatorLayer& l : layers_)
-      for (const AnimatorState& s : l.states) names += (names.empty() ? "" : ", ") + s.name;
+    if (description_)
+      for (const AnimatorLayer& l : description_->layers)
+        for (const AnimatorState& s : l.states) names += (names.empty() ? "" : ", ") + s.name;
     Log::Error("Animator has no state \"" + name + "\"" + (layer >= 0 ? " on layer " + std::to_string(layer) : "") +
                "; its states are: " + names);
   }
@@ -159,7 +199,7 @@ bool Animator::PlayState(const std::string& name, int layer, float fade) {
 }
 
 void Animator::PlayCurrent() {
-  for (AnimatorLayer& l : layers_) {
+  for (AnimatorLayerPlay& l : layers_) {
     if (l.current < 0) continue;
     l.time = 0.0f;
     l.previous = -1;
@@ -167,36 +207,49 @@ void Animator::PlayCurrent() {
 }
 
 void Animator::Update(float dt) {
-  for (AnimatorLayer& l : layers_) {
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    AnimatorLayerPlay& l = layers_[i];
     if (l.current < 0) continue;
-    const AnimatorState& s = l.states[static_cast<std::size_t>(l.current)];
+    const AnimatorState& s = State(i, l.current);
     l.time += dt * s.speed;
     if (l.previous >= 0) {
-      l.previousTime += dt * l.states[static_cast<std::size_t>(l.previous)].speed;
+      l.previousTime += dt * State(i, l.previous).speed;
       l.fadeElapsed += dt;
       if (l.fadeElapsed >= l.fade) l.previous = -1;
     }
-    if (s.clip && !s.clip->loop && !s.next.empty() && l.time >= s.clip->length) {
-      int next = FindState(l, s.next);
-      if (next >= 0) Enter(l, next, crossFade_);
-    }
+    if (s.clip && !s.clip->loop && s.nextIndex >= 0 && l.time >= s.clip->length)
+      Enter(l, s.nextIndex, description_->crossFade);
   }
 }
 
+bool Animator::Settled() const {
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    const AnimatorLayerPlay& l = layers_[i];
+    if (l.current < 0) continue;
+    if (l.previous >= 0) return false;
+    const AnimatorState& s = State(i, l.current);
+    if (!s.clip) continue;
+    if (s.clip->loop || l.time < s.clip->length) return false;
+  }
+  return true;
+}
+
 void Animator::SampleState(std::size_t layer, int state, float time, std::vector<LocalPose>& out) const {
-  out.assign(paths_.size(), LocalPose{});
-  const AnimatorState& s = layers_[layer].states[static_cast<std::size_t>(state)];
+  out.assign(description_->paths.size(), LocalPose{});
+  const AnimatorState& s = State(layer, state);
   if (!s.clip) return;
   const float t = ClipTime(*s.clip, time);
-  const std::vector<std::size_t>& slots = slots_[layer][static_cast<std::size_t>(state)];
-  for (std::size_t k = 0; k < s.clip->tracks.size(); ++k) out[slots[k]] = SampleTrack(s.clip->tracks[k], t);
+  for (std::size_t k = 0; k < s.clip->tracks.size(); ++k) out[s.slots[k]] = SampleTrack(s.clip->tracks[k], t);
 }
 
 void Animator::SampleSlots(std::vector<LocalPose>& out) const {
-  out.assign(paths_.size(), LocalPose{});
+  const std::size_t count = Paths().size();
+  out.assign(count, LocalPose{});
+  // Scratch shared by every animator (a crowd keeps no copy each); only this call uses it.
+  thread_local std::vector<LocalPose> current, previous;
   bool first = true;
   for (std::size_t i = 0; i < layers_.size(); ++i) {
-    const AnimatorLayer& l = layers_[i];
+    const AnimatorLayerPlay& l = layers_[i];
     if (l.current < 0) continue;
     // The first layer that plays writes straight into `out`: nothing lies under it to keep.
     if (first && l.previous < 0) {
@@ -205,16 +258,16 @@ void Animator::SampleSlots(std::vector<LocalPose>& out) const {
       continue;
     }
     first = false;
-    SampleState(i, l.current, l.time, current_);
-    const std::vector<LocalPose>* pose = &current_;
+    SampleState(i, l.current, l.time, current);
+    const std::vector<LocalPose>* pose = &current;
     if (l.previous >= 0) {
-      SampleState(i, l.previous, l.previousTime, previous_);
+      SampleState(i, l.previous, l.previousTime, previous);
       const float w = l.fade > 0.0f ? l.fadeElapsed / l.fade : 1.0f;
-      for (std::size_t p = 0; p < paths_.size(); ++p) BlendPose(previous_[p], current_[p], w);
-      pose = &previous_;
+      for (std::size_t p = 0; p < count; ++p) BlendPose(previous[p], current[p], w);
+      pose = &previous;
     }
     // A later layer overrides the channels it animates.
-    for (std::size_t p = 0; p < paths_.size(); ++p) {
+    for (std::size_t p = 0; p < count; ++p) {
       const LocalPose& from = (*pose)[p];
       LocalPose& o = out[p];
       if (from.position) o.position = from.position;
@@ -228,15 +281,16 @@ AnimationPose Animator::Sample() const {
   std::vector<LocalPose> slots;
   SampleSlots(slots);
   AnimationPose out;
-  for (std::size_t p = 0; p < paths_.size(); ++p)
-    if (slots[p].position || slots[p].rotation || slots[p].scale) out[paths_[p]] = slots[p];
+  const std::vector<std::string>& paths = Paths();
+  for (std::size_t p = 0; p < paths.size(); ++p)
+    if (slots[p].position || slots[p].rotation || slots[p].scale) out[paths[p]] = slots[p];
   return out;
 }
 
 std::string Animator::CurrentState(int layer) const {
   if (layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return "";
-  const AnimatorLayer& l = layers_[static_cast<std::size_t>(layer)];
-  return l.current >= 0 ? l.states[static_cast<std::size_t>(l.current)].name : "";
+  const AnimatorLayerPlay& l = layers_[static_cast<std::size_t>(layer)];
+  return l.current >= 0 ? State(static_cast<std::size_t>(layer), l.current).name : "";
 }
 
 bool Animator::InTransition(int layer) const {

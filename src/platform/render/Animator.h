@@ -8,8 +8,12 @@
 //    "clips": {"Walk": {clip, see AnimationClip.h}, ...},
 //    "layers": [{"name": "Base", "default": "Walking",
 //                "states": [{"name": "Walking", "clip": "Walk", "speed": 1.0},
-//                           {"name": "Hit", "clip": "Hit", "next": "Walking"}]}]}
+//                           {"name": "Hit", "clip": "Hit", "next": "Walking"}]}],
+//    "farPoses": [{"beyond": 30, "everyFrames": 2}, {"beyond": 60, "everyFrames": 4}]}
 // "next" names the state that follows when a clip that does not loop has played to its end.
+// "farPoses" (optional) lets an animator farther than `beyond` metres from the main camera write
+// its pose only every `everyFrames` frames (steps in increasing distance); its clock and states
+// still advance every frame. Without it every frame writes the pose.
 #include "platform/render/AnimationClip.h"
 
 #include <memory>
@@ -24,13 +28,19 @@ struct AnimatorState {
   std::shared_ptr<const AnimationClip> clip;     ///< what it plays
   float speed = 1.0f;                            ///< playback rate
   std::string next;                              ///< state after a finished one-shot clip; "" holds
+  int nextIndex = -1;                            ///< `next` as an index in its layer; -1 holds
+  std::vector<std::size_t> slots;                ///< per clip track: its path's slot (Paths())
 };
 
-/// One layer: its states and what it is playing.
+/// One authored layer: its states.
 struct AnimatorLayer {
   std::string name;                    ///< as authored
   std::vector<AnimatorState> states;   ///< in authored order
   int defaultState = 0;                ///< index played at the start
+};
+
+/// What one layer of a playing animator is playing (the states stay in the description).
+struct AnimatorLayerPlay {
   int current = -1;                    ///< index playing; -1 before Start
   float time = 0.0f;                   ///< seconds into the current state
   int previous = -1;                   ///< index fading out, -1 when no fade runs
@@ -39,11 +49,26 @@ struct AnimatorLayer {
   float fadeElapsed = 0.0f;            ///< seconds of it gone
 };
 
-/// The authored description of an animator, shared by every animator made from it.
+/// One step of "farPoses": beyond this distance the pose is written every `everyFrames` frames.
+struct FarPoseStep {
+  float beyond = 0.0f;   ///< metres from the main camera
+  int everyFrames = 1;   ///< frames per written pose
+};
+
+/// The authored description of an animator, shared by every animator made from it (never
+/// copied per animator: a crowd shares one).
 struct AnimatorDescription {
   float crossFade = 0.2f;                    ///< default fade in seconds
   std::vector<AnimatorLayer> layers;         ///< states and defaults
+  std::vector<std::string> paths;            ///< every node path the clips animate, in slot order
+  std::vector<FarPoseStep> farPoses;         ///< in increasing distance; empty: every frame
+  /// Frames per written pose at this distance from the main camera (1 when near or unset).
+  int FramesPerPose(float distance) const;
 };
+
+/// Fills `paths` and every state's `slots` and `nextIndex` from the layers (the parser does it;
+/// a description built in code calls it once before animators are made from it).
+void IndexAnimatorDescription(AnimatorDescription& description);
 
 /// Reads an animator file's JSON text; null with "<file>: <pointer>: <expected>" in error.
 std::shared_ptr<const AnimatorDescription> ParseAnimatorJson(const std::string& text, const std::string& fileName,
@@ -55,8 +80,9 @@ std::shared_ptr<const AnimatorDescription> LoadAnimatorFile(const std::string& p
 class Animator {
  public:
   Animator() = default;
-  /// An animator of the description's layers and states, each layer in its default state.
-  explicit Animator(const AnimatorDescription& description);
+  /// An animator of the description's layers and states, each layer in its default state; it
+  /// keeps the description alive.
+  explicit Animator(std::shared_ptr<const AnimatorDescription> description);
 
   /// Cross-fades to the named state on every layer that has it (layer -1) or on one layer;
   /// fade below 0 takes the default. Playing the state already current keeps it going. False and
@@ -69,27 +95,32 @@ class Animator {
   /// The blended pose of every layer.
   AnimationPose Sample() const;
   /// Every node path the states' clips animate, in slot order.
-  const std::vector<std::string>& Paths() const { return paths_; }
+  const std::vector<std::string>& Paths() const;
+  /// The description it plays (null for an empty animator).
+  const AnimatorDescription* Description() const { return description_.get(); }
+  /// True when sampling again would give the pose of the last sample: every layer holds the end
+  /// of a clip that does not loop (or plays none) and no fade runs.
+  bool Settled() const;
   /// Sample by slot, into the caller's buffer (out[i] for Paths()[i]; empty where nothing
   /// plays): no map and, once the buffers have grown, no allocation, for every frame.
   void SampleSlots(std::vector<LocalPose>& out) const;
 
-  /// The layers and their state.
-  const std::vector<AnimatorLayer>& Layers() const { return layers_; }
+  /// What each layer plays.
+  const std::vector<AnimatorLayerPlay>& Layers() const { return layers_; }
   /// Name of the state playing on a layer, "" if none.
   std::string CurrentState(int layer = 0) const;
   /// True while a layer fades between two states.
   bool InTransition(int layer = 0) const;
   /// Default fade in seconds.
-  float CrossFade() const { return crossFade_; }
+  float CrossFade() const { return description_ ? description_->crossFade : 0.2f; }
 
  private:
   void SampleState(std::size_t layer, int state, float time, std::vector<LocalPose>& out) const;
-  std::vector<AnimatorLayer> layers_;
-  float crossFade_ = 0.2f;
-  std::vector<std::string> paths_;
-  std::vector<std::vector<std::vector<std::size_t>>> slots_;  // [layer][state][track] -> slot
-  mutable std::vector<LocalPose> current_, previous_;        // SampleSlots' scratch
+  const AnimatorState& State(std::size_t layer, int state) const {
+    return description_->layers[layer].states[static_cast<std::size_t>(state)];
+  }
+  std::shared_ptr<const AnimatorDescription> description_;
+  std::vector<AnimatorLayerPlay> layers_;
 };
 
 }  // namespace rr

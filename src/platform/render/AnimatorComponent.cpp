@@ -4,7 +4,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
+#include "platform/render/CameraComponent.h"
 #include "platform/render/RenderFieldTraits.h"
+
+
+#include <bit>
 
 namespace rr {
 
@@ -17,6 +21,13 @@ void AnimatorComponent::Describe(TypeBuilder<AnimatorComponent>& t) {
 RR_REGISTER(AnimatorComponent)
 
 void AnimatorComponent::Created() {
+  // A far animator's frames are its own count from here, shifted by a mix of where it starts:
+  // a wave spawned at once spreads over the frames, and a replay (ids and the frame count run
+  // on, positions and game time come back) writes the same poses on the same frames.
+  const glm::vec3 at = GetNode().Position();
+  std::uint64_t mix = 0;
+  for (int i = 0; i < 3; ++i) mix = (mix ^ std::bit_cast<std::uint32_t>(at[i])) * 0x9E3779B97F4A7C15ull;
+  phase = static_cast<std::uint32_t>(mix >> 40);
   if (controller.empty()) return;
   std::string error;
   auto desc = FindAnimator(controller, &error);
@@ -24,7 +35,7 @@ void AnimatorComponent::Created() {
     ContentErrors::Report("Animator on '" + GetNode().Path() + "': " + error);
     return;
   }
-  animator = Animator(*desc);
+  animator = Animator(std::move(desc));
 }
 
 void AnimatorComponent::PlayState(std::string name) {
@@ -34,14 +45,37 @@ void AnimatorComponent::PlayState(std::string name) {
     return;
   }
   animator.PlayState(name);
+  poseSettled = false;
 }
 
-void AnimatorComponent::PlayCurrent() { animator.PlayCurrent(); }
+void AnimatorComponent::PlayCurrent() {
+  animator.PlayCurrent();
+  poseSettled = false;
+}
+
+bool AnimatorComponent::PoseDueThisFrame() const {
+  const AnimatorDescription* desc = animator.Description();
+  if (!desc || desc->farPoses.empty()) return true;
+  const CameraComponent* camera = CameraComponent::Main();
+  if (!camera) return true;
+  const float distance = glm::distance(camera->GetNode().Position(), GetNode().Position());
+  const std::uint32_t every = static_cast<std::uint32_t>(desc->FramesPerPose(distance));
+  return every <= 1 || (framesRun + phase) % every == 0;
+}
 
 void AnimatorComponent::EveryFrame() {
   if (animator.Layers().empty()) return;
   animator.Update(Time::Delta());
-  animator.SampleSlots(pose);
+  ++framesRun;
+  if (!PoseDueThisFrame()) return;
+  WritePose();
+}
+
+void AnimatorComponent::WritePose() {
+  // A pose held at the end of one-shot clips is the one sampled last time.
+  const bool settled = animator.Settled();
+  if (!(settled && poseSettled)) animator.SampleSlots(pose);
+  poseSettled = settled;
   const std::vector<std::string>& paths = animator.Paths();
   targets.resize(paths.size());
   for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -51,9 +85,13 @@ void AnimatorComponent::EveryFrame() {
     if (!target) target = paths[i].empty() ? &GetNode() : GetNode().Find(paths[i]);
     Node* node = target.Get();
     if (node == nullptr) continue;
-    if (p.position) node->SetLocalPosition(*p.position);
-    if (p.rotation) node->SetLocalRotation(*p.rotation);
-    if (p.scale) node->SetLocalScale(*p.scale);
+    // Writing what the node holds already would only mark it moved.
+    if (p.position && node->LocalPosition() != *p.position) node->SetLocalPosition(*p.position);
+    if (p.rotation) {
+      const glm::quat q = glm::normalize(*p.rotation);
+      if (node->LocalRotation() != q) node->SetLocalRotation(q);
+    }
+    if (p.scale && node->LocalScale() != *p.scale) node->SetLocalScale(*p.scale);
   }
 }
 

@@ -3,11 +3,18 @@
 // animator file's name (content/animations/NAME.animator.json). Every frame, while enabled, it
 // advances in game time and writes the sampled local transforms to the nodes the clips name by
 // path ("" is its own node). Named operations: PlayState (a state name), PlayCurrent.
+//
+// Cost in a crowd: a channel whose node already holds the sampled value is not written again; a
+// pose that cannot change (every layer holds the end of a one-shot clip) is not sampled again;
+// and an animator far from the main camera writes its pose only every few frames, as its
+// animator file's "farPoses" say, at a frame of its own so a crowd spreads over the frames. Its
+// clock and states advance every frame all the same, so state changes fall on the same frames.
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/TypeBuilder.h"
 #include "platform/render/Animator.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace rr {
@@ -25,14 +32,20 @@ class AnimatorComponent : public Component {
   void PlayCurrent();
   /// The running animator (empty before creation or without a controller).
   const Animator& GetAnimator() const { return animator; }
+  /// True if this frame's EveryFrame writes the pose (far animators skip frames, see the top).
+  bool PoseDueThisFrame() const;
 
   void Created() override;
   void EveryFrame() override;
 
  private:
+  void WritePose();
   Animator animator;
   std::vector<Handle<Node>> targets;  // by the animator's slot, found on first use
-  std::vector<LocalPose> pose;        // this frame's sample, kept to reuse its storage
+  std::vector<LocalPose> pose;        // the last sample, kept to reuse its storage
+  std::uint32_t phase = 0;            // which of every few frames a far animator writes on
+  std::uint32_t framesRun = 0;        // EveryFrame calls so far
+  bool poseSettled = false;           // `pose` was sampled while the animator was Settled
 };
 
 }  // namespace rr

@@ -25,7 +25,7 @@ Animator Zombie() {
   std::string error;
   auto desc = ParseAnimatorJson(kZombie, "zombie.animator.json", &error);
   EXPECT_TRUE(desc) << error;
-  return desc ? Animator(*desc) : Animator();
+  return desc ? Animator(desc) : Animator();
 }
 
 }  // namespace
@@ -104,6 +104,22 @@ TEST(Animator, BadFilesSayWhereAndWhat) {
        "a.json: /clips/X/tracks/0/position/1: keys must be in increasing time"},
       {R"({"format": 1, "layers": [{"default": "B", "states": [{"name": "A"}]}]})", "a.json: /layers/0/default:"},
       {R"({"format": 1, "layers": [{"states": [{"name": "A", "next": "B"}]}]})", "a.json: /layers/0/states/0/next:"},
+      {R"({"format": 1, "layers": [{"states": [{"name": "A"}]}], "farPoses": {"beyond": 30}})",
+       "a.json: /farPoses: expected an array"},
+      {R"({"format": 1, "layers": [{"states": [{"name": "A"}]}], "farPoses": [{"beyond": -1, "everyFrames": 2}]})",
+       "a.json: /farPoses/0/beyond: expected metres from the camera, above 0"},
+      {R"({"format": 1, "layers": [{"states": [{"name": "A"}]}],
+          "farPoses": [{"beyond": 30, "everyFrames": 2}, {"beyond": 20, "everyFrames": 4}]})",
+       "a.json: /farPoses/1/beyond: expected metres from the camera, above 0 and above the step before"},
+      {R"({"format": 1, "layers": [{"states": [{"name": "A"}]}], "farPoses": [{"beyond": 30, "everyFrames": 2.5}]})",
+       "a.json: /farPoses/0/everyFrames: expected a whole number of frames"},
+      {R"({"format": 1, "layers": [{"states": [{"name": "A"}]}],
+          "farPoses": [{"beyond": 30, "everyFrames": 4}, {"beyond": 60, "everyFrames": 2}]})",
+       "a.json: /farPoses/1/everyFrames: expected a whole number of frames, 1 to 60, not below the step before"},
+      {R"({"format": 1, "layers": [{"states": [{"name": "A"}]}], "farPoses": [{"beyond": 30, "every": 2}]})",
+       "a.json: /farPoses/0/everyFrames:"},
+      {R"({"format": 1, "layers": [{"states": [{"name": "A"}]}], "farPoses": [{"beyond": 30, "everyFrames": 2, "x": 1}]})",
+       "a.json: /farPoses/0/x: unknown field of a far-pose step"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -112,13 +128,33 @@ TEST(Animator, BadFilesSayWhereAndWhat) {
   }
 }
 
+TEST(Animator, FarPosesGiveFramesPerPoseByDistanceAndOneShotEndsSettle) {
+  std::string error;
+  auto desc = ParseAnimatorJson(R"({"format": 1, "clips": {"T": {"length": 1, "loop": false, "tracks": [
+      {"path": "", "position": [[0, 0, 0, 0], [1, 1, 0, 0]]}]}}, "layers": [{"states": [{"name": "A", "clip": "T"}]}],
+      "farPoses": [{"beyond": 30, "everyFrames": 2}, {"beyond": 60, "everyFrames": 4}]})",
+                                "f.json", &error);
+  ASSERT_TRUE(desc) << error;
+  const struct {
+    float distance;
+    int every;
+  } cases[] = {{0.0f, 1}, {30.0f, 1}, {30.5f, 2}, {60.0f, 2}, {61.0f, 4}, {1000.0f, 4}};
+  for (const auto& c : cases) EXPECT_EQ(desc->FramesPerPose(c.distance), c.every) << c.distance << " m";
+  Animator a(desc);
+  a.Update(0.9f);
+  EXPECT_FALSE(a.Settled());
+  a.Update(0.2f);
+  EXPECT_TRUE(a.Settled()) << "a one-shot clip held at its end";
+  EXPECT_FALSE(Zombie().Settled()) << "a looping clip";
+}
+
 TEST(AnimationClip, EulerKeysUseTheNodesConvention) {
   std::string error;
   auto desc = ParseAnimatorJson(R"({"format": 1, "clips": {"T": {"length": 1, "tracks": [
       {"path": "", "rotation": [[0, 30, 45, 60]]}]}}, "layers": [{"states": [{"name": "A", "clip": "T"}]}]})",
                                 "t.json", &error);
   ASSERT_TRUE(desc) << error;
-  glm::quat q = *Animator(*desc).Sample()[""].rotation;
+  glm::quat q = *Animator(desc).Sample()[""].rotation;
   glm::quat expected = QuatFromEuler({30, 45, 60});
   EXPECT_NEAR(std::abs(glm::dot(q, expected)), 1.0f, 1e-5f);
 }
