@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "audio/ButtonClicks.h"
 #include "core/TQ_GamePlayManager.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSourceComponent.h"
+#include "platform/audio/Mixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/Time.h"
@@ -100,6 +104,14 @@ void ReplayControls::Build() {
   canvas.sortOrder = kSortOrder;
   canvas.liveInput = true;
   eye_ = Handle<Node>(&Engine::Current().CreateNode("Eye", &root));
+  // The controls click as every button of the game does, on a source of their own that plays
+  // through the replay's pause (which holds the replayed world's sounds).
+  AudioSourceComponent& sounds = Engine::Current().CreateNode("UiSounds", &root).Add<AudioSourceComponent>();
+  sounds.SetSpatialBlend(0.0f);
+  sounds.SetPlayOnEnable(false);
+  sounds.SetGroup(MixerGroup::Effects);
+  sounds.SetIgnoreListenerPause(true);
+  const AudioClipPtr hover = AudioClips::Get("hover"), click = AudioClips::Get("click");
 
   Node& top = Strip(root, "TopBar", 0.0f, 72.0f, false);
   top.Add<ImageWidget>().color = kBar;
@@ -135,6 +147,10 @@ void ReplayControls::Build() {
   bottom.Add<ImageWidget>().color = kBar;
   auto button = [&](const char* name, const std::string& caption, float x, float width, glm::vec4 colour) -> Button& {
     Node& n = Place(bottom, name, {0.0f, 0.5f}, {0.0f, 0.5f}, {x, 0.0f}, {width, 76.0f});
+    ButtonClicks& clicks = n.Add<ButtonClicks>();
+    clicks.clickSource = &sounds;
+    clicks.hoverSound = hover;
+    clicks.clickSound = click;
     Button& b = n.Add<Button>();
     b.color = colour;
     Node& text = Engine::Current().CreateNode("Caption", &n);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -25,6 +26,7 @@ ReplaySystem::ReplaySystem() {
 
 ReplaySystem::~ReplaySystem() {
   SetPlayerDrivingTap({});
+  SetPaused(false);
   if (tookOver_) {
     // The engine goes down mid-replay: the player's store and input still come back.
     if (playerStore_) Prefs::Swap(std::move(playerStore_));
@@ -159,7 +161,7 @@ bool ReplaySystem::Start(const ReplayTape& tape) {
   if (!playOwn_) playing_ = tape;
   speed_ = 1.0f;
   credit_ = 0.0f;
-  paused_ = false;
+  SetPaused(false);
   skipAfterStart_ = false;
   state_ = State::Starting;
   // The frame this was asked in runs to its end and is recorded; the replay takes over from the
@@ -255,6 +257,19 @@ void ReplaySystem::FramesToRun(float, std::vector<float>& lengths) {
   for (std::size_t i = 0; i < n && peek.Next(f); ++i) lengths.push_back(f.length);
 }
 
+void ReplaySystem::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  // No frame runs while held, so nothing would stop the engine's drone or a burning wreck's roar:
+  // the listener's pause holds them, as the game's own pause does. The controls' clicks ignore it.
+  if (paused) {
+    listenerWasPaused_ = AudioListener::Paused();
+    AudioListener::SetPaused(true);
+  } else {
+    AudioListener::SetPaused(listenerWasPaused_);
+  }
+}
+
 void ReplaySystem::SetSpeed(float speed) {
   float best = kSpeeds[0];
   for (float s : kSpeeds)
@@ -265,7 +280,7 @@ void ReplaySystem::SetSpeed(float speed) {
 
 void ReplaySystem::Exit() {
   if (state_ == State::Off) return;
-  paused_ = false;
+  SetPaused(false);
   if (state_ == State::Ended) Finish();
   else if (state_ == State::Starting) skipAfterStart_ = true;
   else state_ = State::Skipping;

@@ -61,8 +61,8 @@ class ReplaySystem : public EngineSystem, public FramePacer {
   void SetSpeed(float speed);
   /// The speed.
   float Speed() const { return speed_; }
-  /// Holds the replay on its frame (the controls and camera still work).
-  void SetPaused(bool paused) { paused_ = paused; }
+  /// Holds the replay on its frame and its sounds with it (the controls and camera still work).
+  void SetPaused(bool paused);
   /// True while held.
   bool Paused() const { return paused_; }
   /// Ends the replay: runs what is left of it quickly and hands the scene back as the play left it.
@@ -114,6 +114,7 @@ class ReplaySystem : public EngineSystem, public FramePacer {
   double playedSeconds_ = 0.0, lengthSeconds_ = 0.0;
   float speed_ = 1.0f, credit_ = 0.0f;
   bool paused_ = false;
+  bool listenerWasPaused_ = false;  // the game's own listener pause, back when the replay plays on
   bool playOwn_ = false, tookOver_ = false, skipAfterStart_ = false;
   std::unique_ptr<PreferenceStore> playerStore_;
   std::string randomAtStart_;

@@ -14,6 +14,7 @@
 #include "hud/InstantReplay.h"
 #include "hud/ReplayControls.h"
 #include "hud/TQ_UIManager.h"
+#include "audio/GameAudioFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiSystem.h"
@@ -48,6 +49,12 @@ bool LogHas(std::string_view part) {
   return false;
 }
 
+// True while a voice plays `clip` (a main clip or a one-shot).
+bool Sounds(const std::string& clip) {
+  const std::vector<std::string> now = PlayingClipNames();
+  return std::find(now.begin(), now.end(), clip) != now.end();
+}
+
 // The played level, as the engine holds it (the scene kept across loads is not part of a wave).
 nlohmann::json LevelDump(Engine& engine) { return SceneDump::Build(engine)["scenes"][0]; }
 
@@ -63,10 +70,13 @@ struct ReplayedWave : ::testing::Test {
     PhysicsSystem::Install(*engine);
     replay = &ReplaySystem::Install(*engine);
     Autopilot::Install(*engine);
+    AudioSystem::Init(true);  // the silent back end, whose voices a test can see
+    AudioListener::Reset();
     Random::Seed(4242);
   }
   ~ReplayedWave() override {
     engine.reset();
+    AudioListener::Reset();
     Log::StopCapture();
     Prefs::Close();
   }
@@ -242,6 +252,56 @@ TEST_F(ReplayedWave, TheResultPanelsReplayRunsUnderItsOwnControlsAndExitReturnsT
               (hud->gameOver.Get() && hud->gameOver->ActiveInHierarchy()))
       << "back on the result panel";
   EXPECT_FALSE(LogHas("Replay drifted"));
+}
+
+TEST_F(ReplayedWave, PausedTheReplayHoldsItsSoundsAndPlayGivesThemBack) {
+  Play("Highway", 300);
+  ASSERT_TRUE(Sounds("engine")) << "the vehicle's engine drones in play";
+  ASSERT_TRUE(replay->Start());
+  for (int i = 0; i < 250; ++i) engine->RunShownFrame(kFrame);  // past the count-down
+  ASSERT_TRUE(Sounds("engine")) << "and in the replay";
+  replay->SetPaused(true);
+  for (int i = 0; i < 10; ++i) engine->RunShownFrame(kFrame);
+  EXPECT_FALSE(Sounds("engine")) << "held with the replay";
+  replay->SetPaused(false);
+  engine->RunShownFrame(kFrame);
+  EXPECT_TRUE(Sounds("engine")) << "back when it plays on";
+  EXPECT_FALSE(AudioListener::Paused());
+
+  // The game's own pause (its menu, an advert) is what playing on gives back, and an exit while
+  // held lets the sounds go as well.
+  AudioListener::SetPaused(true);
+  replay->SetPaused(true);
+  replay->SetPaused(false);
+  EXPECT_TRUE(AudioListener::Paused()) << "the game had paused its sounds itself";
+  AudioListener::SetPaused(false);
+  replay->SetPaused(true);
+  replay->Exit();
+  EXPECT_FALSE(AudioListener::Paused());
+  ASSERT_TRUE(RunUntil(ReplaySystem::State::Off, 10));
+  EXPECT_FALSE(LogHas("Replay drifted"));
+}
+
+TEST_F(ReplayedWave, TheControlsClickAndAReplayClickedThroughPlaysBackAsThePlayWent) {
+  engine->AddSystem<LiveHands>();
+  Play("Highway", 900);
+  const nlohmann::json played = LevelDump(*engine);
+  ASSERT_TRUE(replay->Start());
+  ReplayControls::Open(*replay);
+  for (int i = 0; i < 20; ++i) engine->RunShownFrame(kFrame);
+  // Held, the replay runs no frame, so each click is still sounding when looked at (the silent
+  // back end's clock goes with the replayed frames: at 4x a click would be over at once).
+  for (const char* caption : {"PAUSE", "2x", "4x", "0.5x", "PLAY"}) {
+    ASSERT_TRUE(ClickLive(*engine, caption)) << caption;
+    EXPECT_TRUE(Sounds("click")) << caption << " clicks";
+    for (int i = 0; i < 12; ++i) engine->RunShownFrame(kFrame);
+  }
+  ASSERT_TRUE(ClickLive(*engine, "4x"));
+  EXPECT_EQ(replay->Speed(), 4.0f);
+  ASSERT_TRUE(RunUntil(ReplaySystem::State::Ended));
+  EXPECT_FALSE(LogHas("Replay drifted")) << "the clicks drew none of the game's random numbers";
+  const nlohmann::json replayed = LevelDump(*engine);
+  EXPECT_TRUE(played == replayed) << "first difference: " << nlohmann::json::diff(played, replayed).dump().substr(0, 600);
 }
 
 }  // namespace
