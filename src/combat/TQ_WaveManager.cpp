@@ -73,6 +73,10 @@ void TQ_WaveManager::TQ_GamePlayManager_OnGameStarted() {
         continue;
       }
       enemy->moveSpeed *= speedFactor;
+      // Its animation relay hears of it too, so the walk keeps pace with the feet.
+      if (speedFactor != 1.0f)
+        if (Component* relay = enemy->sendMessageComponent.Get())
+          relay->GetNode().SendMessage("SetMoveSpeedFactor", speedFactor, MessageMode::ReceiverOptional);
       spawnedNames.push_back(enemy->enemyName);
       if (!anySpawned) anySpawned = enemy;
       ++totalEnemies;

@@ -1,7 +1,9 @@
 #pragma once
 // The enemy's animation relay: it answers the enemy's five named messages by asking each of its
 // animators to play the matching state. Point an enemy's message names at these operations
-// (WalkingAnim, AttackAnim, DyingAnim, OnHitAnim, OnStandingUpAnim).
+// (WalkingAnim, AttackAnim, DyingAnim, OnHitAnim, OnStandingUpAnim). SetMoveSpeedFactor (the
+// wave manager's, for the daily wave's double speed) switches the walk to `movingFast`, whose
+// state in the animator file plays the walk clip at that pace, so the feet do not slide.
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ class TQ_ZombieAnimator : public Component {
  public:
   std::vector<Handle<AnimatorComponent>> animator;  ///< empty: every animator on this node and below
   std::string moving = "Walking";                   ///< state of WalkingAnim
+  std::string movingFast = "Walking Fast";          ///< state of WalkingAnim while moving faster than authored
   std::string attacking = "Attacking";              ///< state of AttackAnim
   std::string dying = "Dying";                      ///< state of DyingAnim
   std::string hit = "Hit";                          ///< state of OnHitAnim
@@ -34,11 +37,16 @@ class TQ_ZombieAnimator : public Component {
   void OnHitAnim();
   /// Plays `standingUp`.
   void OnStandingUpAnim();
+  /// How many times its authored speed the zombie moves: above 1 the walk plays `movingFast`
+  /// (a walk under way switches at once).
+  void SetMoveSpeedFactor(float factor);
 
   void FirstFrame() override;
 
  private:
   void Play(const std::string& state);
+  const std::string& Walk() const { return moveSpeedFactor_ > 1.0f ? movingFast : moving; }
+  float moveSpeedFactor_ = 1.0f;
 };
 
 }  // namespace rr

@@ -14,6 +14,7 @@
 #include "hud/WaveBriefing.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/AnimatorComponent.h"
 #include "platform/render/EnvironmentComponent.h"
 #include "platform/render/LightComponent.h"
 #include "platform/scene/SceneSystem.h"
@@ -302,6 +303,46 @@ TEST_F(DailyGame, EachModifierChangesTheLevel) {
   ASSERT_TRUE(Play(*brutes));
   EXPECT_EQ(names(), std::set<std::string>{"Brute"});
   EXPECT_EQ(static_cast<int>(level.engine().FindAll<TQ_Enemy>().size()), brutes->Size());
+}
+
+TEST_F(DailyGame, AtDoubleSpeedTheWalkCycleRunsTwiceAsFast) {
+  ASSERT_TRUE(level.Loaded());
+  // How fast each walking zombie's walk cycle runs, in clip seconds per second, over half a
+  // second of the wave (only zombies that walked all along, which the far ones do).
+  auto walkRates = [&] {
+    std::vector<float> rates;
+    std::vector<std::pair<AnimatorComponent*, float>> before;
+    const AnimationClip* walk = nullptr;
+    for (TQ_Enemy* zombie : level.engine().FindAll<TQ_Enemy>()) {
+      AnimatorComponent* a = zombie->GetNode().FindInChildren<AnimatorComponent>();
+      const Animator& animator = a->GetAnimator();
+      for (const AnimatorState& s : animator.Description()->layers[0].states)
+        if (s.name == "Walking") walk = s.clip.get();
+      before.emplace_back(a, animator.Layers()[0].time);
+    }
+    level.Frames(30);
+    for (auto [a, time] : before) {
+      const Animator& animator = a->GetAnimator();
+      const AnimatorLayerPlay& play = animator.Layers()[0];
+      const AnimatorState& now = animator.Description()->layers[0].states[static_cast<std::size_t>(play.current)];
+      if (now.clip.get() == walk && play.time > time) rates.push_back((play.time - time) / (30 * ShippedLevel::kFrame));
+    }
+    return rates;
+  };
+  DailyWave::Plan plan = SmallPlan("2026-12-24", DailyWave::Modifier::Fog);
+  plan.roster[0] = TQ_Waves::Instance()->wave[0].waveUnit[0];  // walkers
+  plan.roster[0].amount = 4;
+  ASSERT_TRUE(Play(plan));
+  level.Frames(30);
+  const std::vector<float> authored = walkRates();
+  ASSERT_FALSE(authored.empty()) << "zombies walk";
+
+  plan.modifier = DailyWave::Modifier::DoubleSpeed;
+  ASSERT_TRUE(Play(plan));
+  level.Frames(30);
+  const std::vector<float> doubled = walkRates();
+  ASSERT_FALSE(doubled.empty()) << "zombies walk";
+  for (float rate : doubled) EXPECT_NEAR(rate, authored[0] * 2.0f, 0.01f) << "the walk runs at the feet's pace";
 }
 
 TEST_F(DailyGame, DamagedStoredDatesSayOnceAndLoseNothing) {
