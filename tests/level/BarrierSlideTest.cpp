@@ -2,7 +2,9 @@
 // barricades) hold every vehicle as a 5 m wall on the same footprint does: driven at one at a
 // slant with the throttle held, the vehicle glances off or slides along it and never climbs onto
 // it. Barriers lower than a car's flank (0.9 and 1.2 m) let the body's lower edge and the wheels
-// ride up: the car hung on the rail, rolled on it or came down on its far side.
+// ride up: the car hung on the rail, rolled on it or came down on its far side. And along every
+// level's outer walls a vehicle slides on: nothing stands in its way there (the port's bollards,
+// 0.9 m from its fence, stopped every car and rolled some).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,6 +132,12 @@ Glance DriveAlong(const BarrierCase& c, int vehicleIndex, float degrees, float k
   return g;
 }
 
+std::string CaseName(const ::testing::TestParamInfo<BarrierCase>& info) {
+  std::string name = std::string(info.param.scene) + "_" + info.param.barrier;
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}
+
 class BarrierSlide : public ::testing::TestWithParam<BarrierCase> {};
 
 TEST_P(BarrierSlide, HoldsEveryVehicleAsAWallOnItsFootprintDoes) {
@@ -158,11 +166,37 @@ INSTANTIATE_TEST_SUITE_P(Levels, BarrierSlide,
                                            BarrierCase{"Pass", "Barriers/Rail3", true},
                                            BarrierCase{"Highway", "Bounds/North", false},
                                            BarrierCase{"Town", "Barricades/East", false}),
-                         [](const ::testing::TestParamInfo<BarrierCase>& info) {
-                           std::string name = std::string(info.param.scene) + "_" + info.param.barrier;
-                           std::replace(name.begin(), name.end(), '/', '_');
-                           return name;
-                         });
+                         CaseName);
+
+class WallSlide : public ::testing::TestWithParam<BarrierCase> {};
+
+TEST_P(WallSlide, EveryVehicleSlidesOnAlongItUpright) {
+  const BarrierCase& c = GetParam();
+  for (int vehicle : {0, 2, 4})  // the smallest, the lowest and the biggest
+    for (float kmh : {60.0f, 90.0f}) {
+      const Glance g = DriveAlong(c, vehicle, 20.0f, kmh, true, false);
+      const std::string what = std::string(c.scene) + " " + c.barrier + ", vehicle " + std::to_string(vehicle) + " at " +
+                               std::to_string(int(kmh)) + " km/h";
+      // A bare wall: at most 0.22 m of rise, 14 degrees of roll, and 27 m slid in 1.5 s.
+      EXPECT_LE(g.rise, 0.35f) << what << ": rode up on something";
+      EXPECT_GE(g.upright, 0.9f) << what << ": rolled";
+      EXPECT_GE(g.slid, 15.0f) << what << ": held up along the wall";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OuterWalls, WallSlide,
+    ::testing::Values(BarrierCase{"Highway", "Bounds/East", false}, BarrierCase{"Highway", "Bounds/West", false},
+                      BarrierCase{"Highway", "Bounds/North", false}, BarrierCase{"Highway", "Bounds/South", false},
+                      BarrierCase{"Farm", "Fence/North", false}, BarrierCase{"Farm", "Fence/South", false},
+                      BarrierCase{"Farm", "Fence/East", false}, BarrierCase{"Farm", "Fence/West", false},
+                      BarrierCase{"Port", "Walls/North", false}, BarrierCase{"Port", "Walls/South", false},
+                      BarrierCase{"Port", "Walls/East", false}, BarrierCase{"Port", "Walls/West", false},
+                      BarrierCase{"Pass", "CliffWest", false}, BarrierCase{"Pass", "CliffEast", false},
+                      BarrierCase{"Pass", "NorthWall", false}, BarrierCase{"Pass", "SouthWall", false},
+                      BarrierCase{"Fairground", "Walls/North", false}, BarrierCase{"Fairground", "Walls/South", false},
+                      BarrierCase{"Fairground", "Walls/East", false}, BarrierCase{"Fairground", "Walls/West", false}),
+    CaseName);
 
 }  // namespace
 }  // namespace rr::test
