@@ -4,6 +4,8 @@
 
 #include <cassert>
 #include <cmath>
+#include <mutex>
+#include <unordered_set>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -45,9 +47,20 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
   return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-std::shared_ptr<Node> Node::Make(const std::string& name) { return std::shared_ptr<Node>(new Node(name)); }
+struct Node::Made : Node {
+  explicit Made(const std::string& n) : Node(n) {}
+};
 
-Node::Node(const std::string& n) : name(n) {}
+std::shared_ptr<Node> Node::Make(const std::string& name) { return std::make_shared<Made>(name); }
+
+Node::Node(const std::string& n) : name(n), tag(&InternedName("Untagged")), templateName(&InternedName("")) {}
+
+const std::string& Node::InternedName(const std::string& n) {
+  static std::mutex guard;
+  static std::unordered_set<std::string> names;  // nodes of the set never move
+  std::lock_guard<std::mutex> lock(guard);
+  return *names.insert(n).first;
+}
 Node::~Node() = default;
 
 void Node::SetLayer(int l) {
@@ -178,17 +191,36 @@ void Node::SetLocalScale(const glm::vec3& s) {
   TouchTransform();
 }
 
-glm::mat4 Node::LocalToWorld() const {
+void Node::RefreshWorld() const {
+  // Stamps are unique over the process: a parent remade, or another node in its place, never
+  // matches a stamp kept before.
+  static std::uint64_t stamps = 0;
+  std::uint64_t parentStamp = 0;
+  if (parent) {
+    parent->RefreshWorld();
+    parentStamp = parent->worldStamp;
+  }
+  if (worldStamp != 0 && worldFromVersion == transformVersion && worldFromParent == parent &&
+      worldFromParentStamp == parentStamp)
+    return;
   // translate * rotate * scale, written out: the same numbers without two 4x4 products.
   glm::mat4 local = glm::mat4_cast(localRotation);
   local[0] *= localScale.x;
   local[1] *= localScale.y;
   local[2] *= localScale.z;
   local[3] = glm::vec4(localPosition, 1.0f);
-  return parent ? parent->LocalToWorld() * local : local;
+  if (parent) {
+    worldMatrix = parent->worldMatrix * local;
+    worldRotation = parent->worldRotation * localRotation;
+  } else {
+    worldMatrix = local;
+    worldRotation = localRotation;
+  }
+  worldStamp = ++stamps;
+  worldFromVersion = transformVersion;
+  worldFromParent = parent;
+  worldFromParentStamp = parentStamp;
 }
-
-glm::quat Node::ParentedRotation() const { return parent->Rotation() * localRotation; }
 
 glm::vec3 Node::ParentedPosition() const { return glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f)); }
 

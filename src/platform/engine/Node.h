@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -37,11 +38,11 @@ class Node : public Object {
   /// Renames the node.
   void SetName(const std::string& n) { name = n; }
   /// Tag ("Untagged" by default).
-  const std::string& Tag() const { return tag; }
+  const std::string& Tag() const { return *tag; }
   /// Sets the tag.
-  void SetTag(const std::string& t) { tag = t; }
+  void SetTag(const std::string& t) { tag = &InternedName(t); }
   /// True if the tag equals t.
-  bool HasTag(const std::string& t) const { return tag == t; }
+  bool HasTag(const std::string& t) const { return *tag == t; }
   /// Layer index 0..31.
   int Layer() const { return layer; }
   /// Sets the layer index (0..31).
@@ -103,7 +104,11 @@ class Node : public Object {
     TouchTransform();
   }
   /// World rotation.
-  glm::quat Rotation() const { return parent ? ParentedRotation() : localRotation; }
+  glm::quat Rotation() const {
+    if (!parent) return localRotation;
+    RefreshWorld();
+    return worldRotation;
+  }
   /// Sets the world rotation.
   void SetRotation(const glm::quat& q);
   /// World Euler angles in degrees (0..360).
@@ -114,8 +119,11 @@ class Node : public Object {
   void SetPose(const glm::vec3& p, const glm::quat& q);
   /// Product of the scales up the hierarchy (approximate under rotation, as usual).
   glm::vec3 LossyScale() const;
-  /// Local-to-world matrix.
-  glm::mat4 LocalToWorld() const;
+  /// Local-to-world matrix (kept from the last call until this node or a parent moves).
+  glm::mat4 LocalToWorld() const {
+    RefreshWorld();
+    return worldMatrix;
+  }
   /// World +z axis of the node.
   glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
   /// World +x axis of the node.
@@ -199,14 +207,15 @@ class Node : public Object {
                    MessageMode mode = MessageMode::ReceiverRequired);
 
   /// Set on a template's root: the template's resource name (for references and dumps).
-  const std::string& TemplateName() const { return templateName; }
+  const std::string& TemplateName() const { return *templateName; }
   /// Marks the node as the root of the named template.
-  void SetTemplateName(const std::string& n) { templateName = n; }
+  void SetTemplateName(const std::string& n) { templateName = &InternedName(n); }
 
  private:
   friend class Engine;
   friend class Scene;
   explicit Node(const std::string& name);
+  struct Made;  // what Make builds: the node and its shared count in one block
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy && scene) return;
@@ -214,27 +223,39 @@ class Node : public Object {
     for (auto& ch : children) ch->CollectInChildren<T>(out, includeInactive);
   }
   void TouchTransform() { ++transformVersion; }
+  // Brings the kept world values up to date: a read compares what they were made from up the
+  // chain and remakes only what changed, a write only counts (a crowd's bodies move every step).
+  void RefreshWorld() const;
+  // Tags and template names are few and repeat over a crowd: each node points at one shared copy.
+  static const std::string& InternedName(const std::string& n);
   glm::vec3 ParentedPosition() const;
-  glm::quat ParentedRotation() const;
   glm::vec3 ParentLocal(const glm::vec3& world) const;  // a world point in the parent's frame
   void RefreshActive(bool parentActive);  // recompute activeInHierarchy for the subtree, firing hooks
   void SetSceneRecursive(Scene* s);
 
-  std::string name;
-  std::string tag = "Untagged";
-  std::string templateName;
-  int layer = 0;
-  bool activeSelf = true;
-  bool activeInHierarchy = false;
-  bool destroying = false;
-  Scene* scene = nullptr;
+  // What the frame reads most comes first, together.
   Node* parent = nullptr;
-  std::vector<std::shared_ptr<Node>> children;
-  std::vector<std::shared_ptr<Component>> components;
   glm::vec3 localPosition{0.0f};
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale{1.0f};
+  bool activeSelf = true;
+  bool activeInHierarchy = false;
+  bool destroying = false;
+  int layer = 0;
   std::uint64_t transformVersion = 0;
+  // The kept world values and what they were made from (stamp 0: never made).
+  mutable std::uint64_t worldStamp = 0;
+  mutable std::uint64_t worldFromVersion = 0;
+  mutable std::uint64_t worldFromParentStamp = 0;
+  mutable const Node* worldFromParent = nullptr;
+  mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::mat4 worldMatrix{1.0f};
+  Scene* scene = nullptr;
+  std::vector<std::shared_ptr<Node>> children;
+  std::vector<std::shared_ptr<Component>> components;
+  std::string name;
+  const std::string* tag;
+  const std::string* templateName;
 };
 
 /// Euler degrees (z, then x, then y) to a rotation.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <functional>
 
 #include "EngineTestTypes.h"
 #include "platform/engine/SingleInstance.h"
@@ -59,6 +62,63 @@ TEST_F(Transforms, ChildWorldPoseFollowsParentAndReparentKeepsIt) {
   ExpectVec(child.Position(), {13, 0, 0});
   child.LookAt({13, 0, 5});
   ExpectVec(child.Forward(), {0, 0, 1});
+}
+
+// The world values a node keeps follow every change above it: each step below reads the
+// grandchild (so its values are kept) and then changes something higher up.
+TEST_F(Transforms, KeptWorldValuesFollowEveryChangeAbove) {
+  Node& root = engine.CreateNode("root");
+  Node& mid = engine.CreateNode("mid", &root);
+  Node& leaf = engine.CreateNode("leaf", &mid);
+  Node& other = engine.CreateNode("other");
+  other.SetPosition({0, 5, 0});
+  mid.SetLocalPosition({0, 0, 2});
+  leaf.SetLocalPosition({1, 0, 0});
+  // What the world values must be, from the local values alone.
+  auto expected = [](const Node& n) {
+    glm::mat4 m(1.0f);
+    for (const Node* p = &n; p; p = p->Parent()) {
+      glm::mat4 local = glm::translate(glm::mat4(1.0f), p->LocalPosition()) * glm::mat4_cast(p->LocalRotation()) *
+                        glm::scale(glm::mat4(1.0f), p->LocalScale());
+      m = local * m;
+    }
+    return m;
+  };
+  auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const glm::mat4 want = expected(leaf);
+    const glm::mat4 got = leaf.LocalToWorld();
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) EXPECT_NEAR(got[c][r], want[c][r], 1e-4f) << c << "," << r;
+    ExpectVec(leaf.Position(), glm::vec3(want[3]));
+    ExpectVec(leaf.Forward(), glm::normalize(glm::vec3(want[2])));
+  };
+  const struct {
+    const char* step;
+    std::function<void()> change;
+  } steps[] = {
+      {"first read", [] {}},
+      {"root moves", [&] { root.SetPosition({3, 0, 0}); }},
+      {"root turns", [&] { root.SetEulerAngles({0, 90, 0}); }},
+      {"mid scales", [&] { mid.SetLocalScale({2, 2, 2}); }},
+      {"mid turns in world", [&] { mid.SetRotation(QuatFromEuler({0, 0, 30})); }},
+      {"root rotates about an axis", [&] { root.RotateAround({1, 0, 0}, 20.0f, Space::World); }},
+      {"root looks at a point", [&] { root.LookAt({-4, 2, 9}); }},
+      {"mid moves under another node", [&] { mid.SetParent(&other, false); }},
+      {"that node moves", [&] { other.Translate({0, 0, 1}, Space::World); }},
+      {"mid back under root, keeping its pose", [&] { mid.SetParent(&root, true); }},
+      {"root moves again", [&] { root.SetLocalPosition({0, 0, -7}); }},
+  };
+  for (const auto& s : steps) {
+    s.change();
+    check(s.step);
+  }
+  // A copy starts from its own values, not the source's kept ones.
+  Node& copy = engine.Instantiate(root, Pose{{1, 2, 3}, QuatFromEuler({0, 45, 0})});
+  Node* copiedLeaf = copy.Find("mid/leaf");
+  ASSERT_TRUE(copiedLeaf);
+  const glm::mat4 want = expected(*copiedLeaf);
+  ExpectVec(copiedLeaf->Position(), glm::vec3(want[3]));
 }
 
 TEST_F(Transforms, CloneRemapsReferencesInsideTheTreeAndKeepsThoseOutside) {
