@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -91,13 +92,14 @@ struct CrowdResult {
   bool started = false;
 };
 
-// How dense the crowd stands: pairs of zombies touching in the last step, per zombie.
+// How dense the crowd stands: pairs of zombies touching in the last step, per zombie (kept apart
+// by the crowd pass, or by Bullet's contacts where content makes no crowd of them).
 double ZombiePairsPerZombie(int zombies) {
   PhysicsSystem* physics = PhysicsSystem::Find();
   if (!physics || zombies <= 0) return 0.0;
   PhysicsWorld& world = physics->World();
   const int enemy = physics->LayerIndex("Enemy");
-  int pairs = 0;
+  int pairs = world.CrowdContacts();
   for (const ContactEvent& e : world.StepEvents())
     if (!e.trigger && e.phase != ContactPhase::End && e.bodyA && e.bodyB &&
         world.GetBodyLayer(e.bodyA) == enemy && world.GetBodyLayer(e.bodyB) == enemy)
@@ -210,9 +212,11 @@ void WaveOne() {
 
 int main(int argc, char** argv) {
   rr::bench::StartBench(&argc, argv);
-  // `game_bench crowd N [autopilot]`: one crowd of N, 600 frames, for a profiler.
+  // `game_bench crowd N [autopilot]`: one crowd of N, 600 frames (RR_CROWD_FRAMES sets how many),
+  // for a profiler.
   if (argc >= 3 && std::string(argv[1]) == "crowd") {
-    auto r = rr::bench::MeasureCrowd(std::atoi(argv[2]), argc >= 4, 600);
+    const char* frames = std::getenv("RR_CROWD_FRAMES");
+    auto r = rr::bench::MeasureCrowd(std::atoi(argv[2]), argc >= 4, frames ? std::max(1, std::atoi(frames)) : 600);
     std::printf("%s zombies: p50 %.2f ms, p99 %.2f ms, %.2f zombie pairs touching per zombie%s\n", argv[2], r.p50,
                 r.p99, r.touching, r.started ? "" : " (did not spawn)");
     return 0;

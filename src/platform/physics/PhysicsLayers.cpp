@@ -5,6 +5,7 @@
 #include "platform/engine/TextFile.h"
 #include "platform/physics/PhysicsConfigFile.h"
 
+#include <functional>
 
 namespace rr {
 
@@ -32,7 +33,7 @@ bool PhysicsLayers::LoadText(std::string_view text, const std::string& source, s
     error = PhysicsConfigError(source, pointer, expected);
     return false;
   };
-  std::optional<json> parsed = ParsePhysicsConfig(text, source, "an object with \"format\", \"layers\" and \"ignoredPairs\"", error);
+  std::optional<json> parsed = ParsePhysicsConfig(text, source, "an object with \"format\", \"layers\", \"ignoredPairs\" and \"crowdPairs\"", error);
   if (!parsed) return false;
   json& doc = *parsed;
   if (!doc.contains("layers") || !doc["layers"].is_array() || doc["layers"].size() > kCount)
@@ -48,11 +49,14 @@ bool PhysicsLayers::LoadText(std::string_view text, const std::string& source, s
     if (!name.empty() && loaded.IndexOf(name) >= 0) return fail(pointer, "a name not used by another layer");
     loaded.names_[i] = std::move(name);
   }
-  if (doc.contains("ignoredPairs")) {
-    const json& pairs = doc["ignoredPairs"];
-    if (!pairs.is_array()) return fail("/ignoredPairs", "an array of [layer, layer] name pairs");
+  // Both lists hold [layer, layer] name pairs; `apply` records one found at `pointer`.
+  auto readPairs = [&](const char* key, const std::function<bool(int, int, const std::string&)>& apply) {
+    if (!doc.contains(key)) return true;
+    const std::string list = std::string("/") + key;
+    const json& pairs = doc[key];
+    if (!pairs.is_array()) return fail(list, "an array of [layer, layer] name pairs");
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-      const std::string pointer = "/ignoredPairs/" + std::to_string(i);
+      const std::string pointer = list + "/" + std::to_string(i);
       const json& pair = pairs[i];
       if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
         return fail(pointer, "a pair of layer names such as [\"Enemy\", \"WheelCollider\"]");
@@ -60,9 +64,33 @@ bool PhysicsLayers::LoadText(std::string_view text, const std::string& source, s
       int b = loaded.IndexOf(pair[1].get<std::string>());
       if (a < 0) return fail(pointer + "/0", "the name of a layer listed in /layers");
       if (b < 0) return fail(pointer + "/1", "the name of a layer listed in /layers");
-      loaded.SetCollides(a, b, false);
+      if (!apply(a, b, pointer)) return false;
     }
-  }
+    return true;
+  };
+  if (!readPairs("ignoredPairs", [&](int a, int b, const std::string&) {
+        loaded.SetCollides(a, b, false);
+        return true;
+      }))
+    return false;
+  std::uint32_t crowdLayers = 0;
+  if (!readPairs("crowdPairs", [&](int a, int b, const std::string& pointer) {
+        if (!loaded.Collides(a, b))
+          return fail(pointer, "a pair that /ignoredPairs does not list (an ignored pair never meets; a crowd pair is kept apart)");
+        loaded.SetCrowdPair(a, b, true);
+        crowdLayers |= (1u << a) | (1u << b);
+        return true;
+      }))
+    return false;
+  // Two crowd bodies never meet in Bullet, so crowd layers may only meet each other as crowd pairs.
+  for (int a = 0; a < kCount; ++a)
+    for (int b = a; b < kCount; ++b) {
+      if (!((crowdLayers >> a) & 1u) || !((crowdLayers >> b) & 1u)) continue;
+      if (!loaded.Collides(a, b) || loaded.IsCrowdPair(a, b)) continue;
+      return fail("/crowdPairs", "[\"" + loaded.names_[a] + "\", \"" + loaded.names_[b] +
+                                     "\"] in /crowdPairs or /ignoredPairs as well: layers named in a crowd pair meet "
+                                     "each other only as crowd pairs or not at all");
+    }
   *this = std::move(loaded);
   return true;
 }
@@ -82,20 +110,42 @@ void PhysicsLayers::SetName(int layer, std::string name) {
   if (layer >= 0 && layer < kCount) names_[layer] = std::move(name);
 }
 
-bool PhysicsLayers::Collides(int a, int b) const {
-  if (a < 0 || a >= kCount || b < 0 || b >= kCount) return false;
-  return (rows_[a] >> b) & 1u;
+namespace {
+
+bool InRange(int a, int b) { return a >= 0 && a < PhysicsLayers::kCount && b >= 0 && b < PhysicsLayers::kCount; }
+
+// Sets or clears the pair's bit in both layers' rows of a symmetric matrix.
+void SetPair(std::array<std::uint32_t, PhysicsLayers::kCount>& rows, int a, int b, bool on) {
+  if (on) {
+    rows[a] |= 1u << b;
+    rows[b] |= 1u << a;
+  } else {
+    rows[a] &= ~(1u << b);
+    rows[b] &= ~(1u << a);
+  }
 }
 
+}  // namespace
+
+bool PhysicsLayers::Collides(int a, int b) const { return InRange(a, b) && ((rows_[a] >> b) & 1u); }
+
 void PhysicsLayers::SetCollides(int a, int b, bool collides) {
-  if (a < 0 || a >= kCount || b < 0 || b >= kCount) return;
-  if (collides) {
-    rows_[a] |= 1u << b;
-    rows_[b] |= 1u << a;
-  } else {
-    rows_[a] &= ~(1u << b);
-    rows_[b] &= ~(1u << a);
-  }
+  if (!InRange(a, b)) return;
+  SetPair(rows_, a, b, collides);
+  if (!collides) SetPair(crowdRows_, a, b, false);  // a pair that never meets is no crowd either
+}
+
+bool PhysicsLayers::IsCrowdPair(int a, int b) const { return InRange(a, b) && ((crowdRows_[a] >> b) & 1u); }
+
+void PhysicsLayers::SetCrowdPair(int a, int b, bool crowd) {
+  if (!InRange(a, b)) return;
+  if (crowd) SetPair(rows_, a, b, true);
+  SetPair(crowdRows_, a, b, crowd);
+}
+
+LayerMask PhysicsLayers::CrowdMask(int layer) const {
+  if (layer < 0 || layer >= kCount) return LayerMask::Nothing();
+  return LayerMask{crowdRows_[layer]};
 }
 
 LayerMask PhysicsLayers::CollisionMask(int layer) const {

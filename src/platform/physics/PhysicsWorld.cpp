@@ -30,6 +30,9 @@ bool Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphas
     return false;
   const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
   const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+  // Two crowd bodies are kept apart by the crowd pass (their layers meet as a crowd pair or not at all).
+  if (oa->getUserIndex3() == CrowdBroadphase::kCrowdObject && ob->getUserIndex3() == CrowdBroadphase::kCrowdObject)
+    return false;
   const int noResponse = btCollisionObject::CF_NO_CONTACT_RESPONSE;
   return !oa->isStaticOrKinematicObject() || !ob->isStaticOrKinematicObject() ||
          (oa->getCollisionFlags() & noResponse) != 0 || (ob->getCollisionFlags() & noResponse) != 0;
@@ -114,6 +117,7 @@ void Impl::InsertBody(Body& b) {
   }
   rb.setCollisionFlags(flags);
   rb.updateInertiaTensor();
+  UpdateCrowdMembership(b);
   int mask = b.solids.empty() ? 0 : MaskOf(b.desc.layer);
   world->addRigidBody(&rb, GroupOf(b.desc.layer), mask);
   ApplyMotionSettings(b);
@@ -204,7 +208,7 @@ void Impl::MakeBulletWorld() {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   capsuleBox.Install(*dispatcher, *config);
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  broadphase = std::make_unique<CrowdBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(settings.gravity));
@@ -221,6 +225,7 @@ void Impl::FreshenIfEmpty() {
   pairs.clear();
   pairIndex = PhysicsPairIndex();
   events.clear();
+  crowdTouching = 0;
   accumulator = 0.0;
   aabbsStale = true;
   MakeBulletWorld();
@@ -300,6 +305,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     }
     m.colliders.erase(c.value);
   }
+  m.LeaveCrowd(*b);
   Impl::Body* last = m.bodyList.back();
   m.bodyList[b->listIndex] = last;
   last->listIndex = b->listIndex;

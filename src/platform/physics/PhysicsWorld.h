@@ -16,6 +16,14 @@
 // are objects of their own (Bullet's no-contact-response flag is per object) that follow their body.
 // A collider without a body is static (or a static trigger). Solid colliders share their body's
 // layer; triggers and body-less colliders use their own.
+//
+// Crowds. Bodies on layers that meet as a crowd pair (PhysicsLayers.h, "crowdPairs") whose one
+// solid is a sphere or an upright capsule (rotation frozen about x and z) are crowd bodies: Bullet
+// never pairs two of them, and each Step, before the Bullet step, the crowd pass (CrowdPass.h)
+// pushes overlapping ones apart on the ground plane and takes away the speed with which they close
+// in. Everything else meets them through Bullet as before (the ground, vehicles, props, triggers,
+// queries), so a vehicle still shoves and runs them down. Two crowd bodies raise no contact events;
+// CrowdContacts() says how many such pairs touch.
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -145,6 +153,8 @@ class PhysicsWorld {
   void PointsOf(const ContactEvent& event, bool forSideB, std::vector<ContactPoint>& out) const;
   /// TakeSteps, then for each step Step() and afterEachStep(). Returns the number of steps.
   int Advance(float frameTime, const std::function<void()>& afterEachStep = {});
+  /// Pairs of crowd bodies touching in the last Step (kept apart by the crowd pass; no events).
+  int CrowdContacts() const;
   /// Calls fn for every awake dynamic body with the pose of its origin (to write nodes after a step).
   void ForEachMovedBody(const std::function<void(BodyId, const Pose&, std::uint64_t user)>& fn) const;
 

@@ -2,6 +2,8 @@
 // Inside of PhysicsWorld, shared by its source files (PhysicsWorld.cpp: bodies and colliders,
 // PhysicsWorldStep.cpp: stepping and events, PhysicsWorldQuery.cpp: queries and explosions).
 #include "platform/physics/ColliderShape.h"
+#include "platform/physics/CrowdBroadphase.h"
+#include "platform/physics/CrowdPass.h"
 #include "platform/physics/PhysicsPairIndex.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/UprightCapsuleBox.h"
@@ -44,7 +46,11 @@ struct PhysicsWorld::Impl {
     btTransform centreOfMass = btTransform::getIdentity();
     btVector3 preStepVelocity{0, 0, 0};
     std::size_t listIndex = 0;                     ///< place in `bodyList`
+    /// Place in `crowdList` (kNotInCrowd: not a crowd body), and its upright cylinder.
+    std::size_t crowdIndex = kNotInCrowd;
+    float crowdRadius = 0.0f, crowdHalfHeight = 0.0f;
   };
+  static constexpr std::size_t kNotInCrowd = ~std::size_t{0};
 
   /// A pair that touched in some step.
   struct Pair {
@@ -63,7 +69,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   UprightCapsuleBox capsuleBox;                    ///< outlives the dispatcher that uses it
   std::unique_ptr<btCollisionDispatcher> dispatcher;
-  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<CrowdBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   btEmptyShape emptyShape;
@@ -74,6 +80,10 @@ struct PhysicsWorld::Impl {
   std::unordered_map<std::uint32_t, std::unique_ptr<Collider>> colliders;
   std::vector<Body*> bodyList;
   std::vector<Collider*> ridingTriggers;           ///< triggers attached to bodies, placed before each step
+  std::vector<Body*> crowdList;                    ///< the crowd bodies, in the order the pass takes them
+  std::vector<CrowdMember> crowdMembers;           ///< the pass's view of crowdList, kept across steps
+  CrowdPass crowdPass;
+  int crowdTouching = 0;                           ///< crowd pairs touching in the last step
 
   double accumulator = 0.0;
   std::uint64_t stepCount = 0;
@@ -98,6 +108,12 @@ struct PhysicsWorld::Impl {
   /// Rebuilds the body's shape from its solids and re-inserts it, keeping its pose.
   void RebuildBody(Body& b);
   void InsertBody(Body& b);
+  /// Takes the body into the crowd or out of it, as its layer and shape now say (before it enters
+  /// the world: the broadphase reads it then).
+  void UpdateCrowdMembership(Body& b);
+  void LeaveCrowd(Body& b);
+  /// Keeps the crowd bodies apart (before the Bullet step).
+  void SeparateCrowd();
   void ApplyMotionSettings(Body& b);
   void InsertColliderObject(Collider& c);
   btTransform ColliderWorld(const Collider& c) const;

@@ -26,6 +26,8 @@ int PhysicsWorld::TakeSteps(float frameTime) {
 void PhysicsWorld::Step() {
   Impl& m = *impl_;
   for (Impl::Body* b : m.bodyList) b->preStepVelocity = b->rb->getLinearVelocity();
+  // Before the Bullet step, so the step's contacts with everything else have the last word.
+  m.SeparateCrowd();
   for (Impl::Collider* c : m.ridingTriggers) c->object->setWorldTransform(m.ColliderWorld(*c));
   // The step's collision pass refreshes every bounding box, so ray casts made during the step
   // (the vehicles' wheels) need not; after it, the boxes lag the integrated poses.

@@ -418,6 +418,9 @@ TEST(PhysicsContent, ShippedFilesLoadAndBadFilesSayWhereAndKeepTheOldValues) {
   for (const char* name : {"Enemy", "WheelCollider", "Weapon", "Fragment"}) EXPECT_GE(layers.IndexOf(name), 0) << name;
   EXPECT_FALSE(layers.Collides(layers.IndexOf("WheelCollider"), layers.IndexOf("Enemy")));
   EXPECT_TRUE(layers.Collides(0, layers.IndexOf("Enemy")));
+  EXPECT_TRUE(layers.IsCrowdPair(layers.IndexOf("Enemy"), layers.IndexOf("Enemy")));
+  EXPECT_TRUE(layers.Collides(layers.IndexOf("Enemy"), layers.IndexOf("Enemy")));
+  EXPECT_FALSE(layers.IsCrowdPair(layers.IndexOf("Enemy"), layers.IndexOf("Player")));
 
   PhysicsSettings settings;
   ASSERT_TRUE(settings.LoadFile(std::string(RR_SOURCE_DIR) + "/content/physics/settings.json", error)) << error;
@@ -433,6 +436,13 @@ TEST(PhysicsContent, ShippedFilesLoadAndBadFilesSayWhereAndKeepTheOldValues) {
       {R"({"format": 1, "layers": ["A", 3]})", "/layers/1: expected a layer name"},
       {R"({"format": 1, "layers": ["A", "A"]})", "/layers/1: expected a name not used"},
       {R"({"format": 1, "layers": ["A"], "ignoredPairs": [["A", "B"]]})", "/ignoredPairs/0/1: expected the name"},
+      {R"({"format": 1, "layers": ["A"], "crowdPairs": {"A": "A"}})", "/crowdPairs: expected an array"},
+      {R"({"format": 1, "layers": ["A"], "crowdPairs": [["A"]]})", "/crowdPairs/0: expected a pair of layer names"},
+      {R"({"format": 1, "layers": ["A"], "crowdPairs": [["Zombie", "A"]]})", "/crowdPairs/0/0: expected the name"},
+      {R"({"format": 1, "layers": ["A", "B"], "ignoredPairs": [["A", "B"]], "crowdPairs": [["B", "A"]]})",
+       "/crowdPairs/0: expected a pair that /ignoredPairs does not list"},
+      {R"({"format": 1, "layers": ["A", "B"], "crowdPairs": [["A", "A"], ["B", "B"]]})",
+       "/crowdPairs: expected [\"A\", \"B\"] in /crowdPairs or /ignoredPairs as well"},
   };
   for (const Case& c : layerCases) {
     PhysicsLayers l;

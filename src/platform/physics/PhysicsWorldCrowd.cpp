@@ -1,0 +1,102 @@
+// PhysicsWorld: which bodies form a crowd, and the crowd pass that keeps them apart each step.
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace rr {
+
+using Impl = PhysicsWorld::Impl;
+
+namespace {
+
+// The upright cylinder of a lone sphere or a capsule that stays upright, or false for any other shape.
+bool UprightRound(const Impl::Body& b, float& radius, float& halfHeight) {
+  if (b.solids.size() != 1 || b.compound) return false;
+  const btCollisionShape* shape = b.rb->getCollisionShape();
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    radius = halfHeight = static_cast<const btSphereShape*>(shape)->getRadius();
+    return true;
+  }
+  if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+  const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+  // A capsule free to tip over is no cylinder.
+  if (capsule->getUpAxis() != 1 || !b.desc.freezeRotation.x || !b.desc.freezeRotation.z) return false;
+  radius = capsule->getRadius();
+  halfHeight = capsule->getHalfHeight() + capsule->getRadius();
+  return true;
+}
+
+}  // namespace
+
+void Impl::UpdateCrowdMembership(Body& b) {
+  // A crowd body meets every crowd layer it collides with as a crowd pair (content guarantees it;
+  // a matrix set up in code that does not is left to Bullet).
+  std::uint32_t crowdLayers = 0;
+  for (int l = 0; l < PhysicsLayers::kCount; ++l)
+    if (layers.CrowdMask(l).value) crowdLayers |= 1u << l;
+  const int layer = b.desc.layer;
+  const std::uint32_t crowdMask = layers.CrowdMask(layer).value;
+  float radius = 0.0f, halfHeight = 0.0f;
+  const bool member = crowdMask != 0 && (layers.CollisionMask(layer).value & crowdLayers) == crowdMask &&
+                      UprightRound(b, radius, halfHeight);
+  b.rb->setUserIndex3(member ? CrowdBroadphase::kCrowdObject : 0);
+  if (!member) {
+    LeaveCrowd(b);
+    return;
+  }
+  b.crowdRadius = radius;
+  b.crowdHalfHeight = halfHeight;
+  if (b.crowdIndex != kNotInCrowd) return;
+  b.crowdIndex = crowdList.size();
+  crowdList.push_back(&b);
+}
+
+void Impl::LeaveCrowd(Body& b) {
+  if (b.crowdIndex == kNotInCrowd) return;
+  Body* last = crowdList.back();
+  crowdList[b.crowdIndex] = last;
+  last->crowdIndex = b.crowdIndex;
+  crowdList.pop_back();
+  b.crowdIndex = kNotInCrowd;
+  b.rb->setUserIndex3(0);
+}
+
+void Impl::SeparateCrowd() {
+  const std::size_t n = crowdList.size();
+  crowdMembers.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Body& b = *crowdList[i];
+    const btVector3& at = b.rb->getWorldTransform().getOrigin();
+    const btVector3& v = b.rb->getLinearVelocity();
+    CrowdMember& m = crowdMembers[i];
+    m.x = at.x();
+    m.z = at.z();
+    m.bottom = at.y() - b.crowdHalfHeight;
+    m.top = at.y() + b.crowdHalfHeight;
+    m.radius = b.crowdRadius;
+    m.inverseMass = IsDynamic(b) ? 1.0f / b.desc.mass : 0.0f;
+    m.vx = v.x();
+    m.vz = v.z();
+    m.layerBit = 1u << b.desc.layer;
+    m.crowdMask = layers.CrowdMask(b.desc.layer).value;
+    m.awake = b.rb->isActive();
+    m.moved = false;
+  }
+  crowdTouching = crowdPass.Run(crowdMembers);
+  for (std::size_t i = 0; i < n; ++i) {
+    const CrowdMember& m = crowdMembers[i];
+    if (!m.moved) continue;
+    btRigidBody& rb = *crowdList[i]->rb;
+    btTransform t = rb.getWorldTransform();
+    t.getOrigin().setX(m.x);
+    t.getOrigin().setZ(m.z);
+    rb.setWorldTransform(t);
+    rb.setInterpolationWorldTransform(t);
+    const btVector3 v = rb.getLinearVelocity();
+    rb.setLinearVelocity(btVector3(m.vx, v.y(), m.vz));
+    // Pushing a sleeper wakes it; an awake body keeps its count toward sleep.
+    if (!rb.isActive()) rb.activate(true);
+  }
+}
+
+int PhysicsWorld::CrowdContacts() const { return impl_->crowdTouching; }
+
+}  // namespace rr
