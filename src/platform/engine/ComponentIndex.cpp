@@ -60,12 +60,14 @@ void ComponentIndex::Add(Component& c) {
   bucket->list.Add(c);
   c.typeList = &bucket->list;
   c.hooks = bucket->hooks | kHooksRecorded;
+  if (ListenHooks(c)) ++listenerChanges;
   if (c.hooks & kFrameHooks) firstFrames.Add(c);
   if (c.hooks & kHookPhysicsStep) physicsSteps.Add(c);
   if (c.hooks & kHookEveryFrame) everyFrames.Add(c);
 }
 
 void ComponentIndex::Remove(Component& c) {
+  if (ListenHooks(c)) ++listenerChanges;
   if (c.typeList) c.typeList->Remove(c);
   c.typeList = nullptr;
   firstFrames.Remove(c);

@@ -137,6 +137,15 @@ class ComponentIndex {
     if (!stay) return MayListen(c, triggers);
     return !(c.hooks & kHooksRecorded) || (c.hooks & (triggers ? kHookTriggerStay : kHookContactStay));
   }
+  /// The contact and trigger hooks c may have (every one while its class is not yet known).
+  static std::uint8_t ListenHooks(const Component& c) {
+    constexpr std::uint8_t kListen = kHookContacts | kHookTriggers | kHookContactStay | kHookTriggerStay;
+    return (c.hooks & kHooksRecorded) ? (c.hooks & kListen) : kListen;
+  }
+  /// Counts the listings and unlistings of components that may listen for contacts or triggers,
+  /// in every engine: while it stands still, no node gained or lost such a component, so the
+  /// physics may keep what it found out about a node's listeners.
+  static std::uint64_t ListenerChanges() { return listenerChanges; }
 
   /// Components whose class overrides FirstFrame, EveryFrame or PhysicsStep, until their first frame ran.
   ComponentList firstFrames{&Component::firstFrameSlot};
@@ -246,6 +255,7 @@ class ComponentIndex {
   std::vector<Bucket*> bucketOrder;
   mutable std::vector<std::unique_ptr<Query>> queries;
   bool anyRemoved = false;
+  static inline std::uint64_t listenerChanges = 0;
 };
 
 }  // namespace rr

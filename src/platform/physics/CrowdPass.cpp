@@ -88,23 +88,28 @@ int CrowdPass::Run(std::vector<CrowdMember>& members) {
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t k = cursor_[bucket_[i]]++;
     order_[k] = static_cast<std::uint32_t>(i);
-    sorted_[k] = Slot{members[i], cellX_[i], cellZ_[i]};
+    sorted_[k] = Slot{members[i], cellX_[i], cellZ_[i], bucket_[i]};
   }
 
   // Each pair once: within a cell from its earlier slot, across cells from the cell on the lower
   // side of the half of the neighbourhood below (a bucket may hold other cells too, so the cell is
-  // checked).
+  // checked). Slots of one cell mostly follow each other and share the neighbours' buckets.
   static constexpr std::int32_t kAhead[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  std::uint32_t ahead[4] = {0, 0, 0, 0};
+  std::int32_t lastX = 0, lastZ = 0;
   int touching = 0;
   for (std::uint32_t k = 0; k < n; ++k) {
     Slot& a = sorted_[k];
-    const std::uint32_t own = bucket_[order_[k]];
-    for (std::uint32_t l = k + 1; l < start_[own + 1]; ++l)
+    for (std::uint32_t l = k + 1; l < start_[a.bucket + 1]; ++l)
       if (sorted_[l].cx == a.cx && sorted_[l].cz == a.cz) touching += Separate(a.m, sorted_[l].m);
-    for (const auto& d : kAhead) {
-      const std::int32_t cx = a.cx + d[0], cz = a.cz + d[1];
-      const std::uint32_t b = CellHash(cx, cz) & mask;
-      for (std::uint32_t l = start_[b]; l < start_[b + 1]; ++l)
+    if (k == 0 || a.cx != lastX || a.cz != lastZ) {
+      for (int d = 0; d < 4; ++d) ahead[d] = CellHash(a.cx + kAhead[d][0], a.cz + kAhead[d][1]) & mask;
+      lastX = a.cx;
+      lastZ = a.cz;
+    }
+    for (int d = 0; d < 4; ++d) {
+      const std::int32_t cx = a.cx + kAhead[d][0], cz = a.cz + kAhead[d][1];
+      for (std::uint32_t l = start_[ahead[d]]; l < start_[ahead[d] + 1]; ++l)
         if (sorted_[l].cx == cx && sorted_[l].cz == cz) touching += Separate(a.m, sorted_[l].m);
     }
   }

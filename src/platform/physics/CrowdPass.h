@@ -37,6 +37,7 @@ class CrowdPass {
   struct Slot {
     CrowdMember m;
     std::int32_t cx = 0, cz = 0;  // its grid cell
+    std::uint32_t bucket = 0;     // the cell's bucket
   };
   std::vector<std::int32_t> cellX_, cellZ_;
   std::vector<std::uint32_t> bucket_, start_, cursor_, order_;  // order_[slot] = member

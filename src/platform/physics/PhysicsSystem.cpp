@@ -169,6 +169,7 @@ void PhysicsSystem::Add(Collider& c) {
   }
   c.system_ = this;
   c.body_ = body;
+  c.receiverHooksAt_ = ~0ull;
   c.syncedVersion_ = n.TransformVersion();
   c.syncedChain_ = ChainStamp(n);
   c.syncedLayer_ = d.layer;
@@ -241,30 +242,48 @@ void PhysicsSystem::StepPhysics(float) {
   PushBodyPoses();
   const std::vector<ContactEvent>& events = world_.StepEvents();
   // Every collider of a gathered event is in the world (one that leaves takes its pairs along), so
-  // until the first hook runs nothing needs looking up; after that, once per event, and side B
-  // again only if a hook of side A ran.
-  const std::uint64_t callsAtGather = hookCalls_;
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    bool checked = hookCalls_ == callsAtGather;
-    Deliver(events[i], false, checked);
-    Deliver(events[i], true, checked);
+  // until a hook removes something nothing needs looking up.
+  removalsAtGather_ = world_.Removals();
+  for (const ContactEvent& event : events) {
+    Deliver(event, false);
+    Deliver(event, true);
   }
 }
 
-void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB, bool& checked) {
+void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB) {
   const ColliderId selfId = sideB ? event.colliderB : event.colliderA;
   const ColliderId otherId = sideB ? event.colliderA : event.colliderB;
-  auto live = [&] { return world_.IsAlive(selfId) && world_.IsAlive(otherId); };
+  auto live = [&] {
+    return world_.Removals() == removalsAtGather_ || (world_.IsAlive(selfId) && world_.IsAlive(otherId));
+  };
+  if (!live()) return;
   auto collider = [](std::uint64_t tag) { return reinterpret_cast<Collider*>(static_cast<std::uintptr_t>(tag)); };
-  if (!checked && !live()) return;
-  checked = true;
   Collider* self = collider(sideB ? event.userB : event.userA);
   Collider* other = collider(sideB ? event.userA : event.userB);
   auto bothEnabled = [&] { return live() && self->IsActiveAndEnabled() && other->IsActiveAndEnabled(); };
+  auto receiversOf = [](const Collider& c, Node* (&out)[2]) {
+    out[0] = &c.GetNode();
+    out[1] = nullptr;
+    if (RigidBody* b = c.AttachedBody(); b && &b->GetNode() != out[0]) out[1] = &b->GetNode();
+  };
+  Node* receivers[2];
+  // Most pairs (a crowd standing on the ground) have nobody listening on this side: the collider
+  // keeps what its nodes' components may listen for until a listener comes or goes anywhere.
+  if (self->receiverHooksAt_ != ComponentIndex::ListenerChanges()) {
+    receiversOf(*self, receivers);
+    std::uint8_t hooks = 0;
+    for (Node* node : receivers)
+      if (node)
+        for (const auto& c : node->Components()) hooks |= ComponentIndex::ListenHooks(*c);
+    self->receiverHooks_ = hooks;
+    self->receiverHooksAt_ = ComponentIndex::ListenerChanges();
+  }
+  const bool stay = event.phase == ContactPhase::Stay;
+  const std::uint8_t wanted = event.trigger ? (stay ? kHookTriggerStay : kHookTriggers)
+                                            : (stay ? kHookContactStay : kHookContacts);
+  if (!(self->receiverHooks_ & wanted)) return;
   if (!self->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) return;
-
-  Node* receivers[2] = {&self->GetNode(), nullptr};
-  if (RigidBody* b = self->AttachedBody(); b && &b->GetNode() != receivers[0]) receivers[1] = &b->GetNode();
+  receiversOf(*self, receivers);
   RigidBody* otherBody = other->AttachedBody();
   Node* otherNode = otherBody ? &otherBody->GetNode() : &other->GetNode();
 
@@ -312,8 +331,6 @@ void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB, bool& checked
       // Held while its hook runs: the hook may remove it.
       std::shared_ptr<Component> comp = node->Components()[i];
       hookRan = true;
-      checked = false;
-      ++hookCalls_;
       if (event.trigger) {
         if (event.phase == ContactPhase::Begin) comp->TriggerEnter(trigger);
         else if (event.phase == ContactPhase::Stay) comp->TriggerStay(trigger);

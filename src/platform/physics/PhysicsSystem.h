@@ -71,8 +71,7 @@ class PhysicsSystem : public EngineSystem {
  private:
   void PullMovedNodes();
   void PushBodyPoses();
-  // checked: both colliders were found live and no hook has run since; kept up to date.
-  void Deliver(const ContactEvent& event, bool sideB, bool& checked);
+  void Deliver(const ContactEvent& event, bool sideB);
   void AttachSubtree(Node& node, RigidBody* body);
   // Takes `item` out of `list` in constant time (the last one moves into its slot): a crowd dies
   // one zombie at a time.
@@ -82,7 +81,7 @@ class PhysicsSystem : public EngineSystem {
   PhysicsWorld world_;
   std::vector<RigidBody*> bodies_;       // enabled bodies (removed in their Disabled hook)
   std::vector<Collider*> colliders_;     // enabled colliders (removed in their Disabled hook)
-  std::uint64_t hookCalls_ = 0;          // contact and trigger hooks called so far
+  std::uint64_t removalsAtGather_ = 0;   // the world's Removals() when the step's events were gathered
   Contact contact_;                      // what the contact hooks receive, its points buffer kept across events
 };
 

@@ -289,6 +289,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
   Impl& m = *impl_;
   Impl::Body* b = m.FindBody(id);
   if (!b) return;
+  ++m.removals;
   for (btActionInterface* action : b->actions) m.world->removeAction(action);
   m.DropPairs(id.value);
   m.world->removeRigidBody(b->rb.get());
@@ -314,6 +315,8 @@ void PhysicsWorld::DestroyBody(BodyId id) {
 }
 
 bool PhysicsWorld::IsAlive(BodyId body) const { return impl_->FindBody(body) != nullptr; }
+
+std::uint64_t PhysicsWorld::Removals() const { return impl_->removals; }
 
 std::uint64_t PhysicsWorld::UserOf(BodyId body) const {
   Impl::Body* b = impl_->FindBody(body);
@@ -529,6 +532,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
   Impl& m = *impl_;
   Impl::Collider* c = m.FindCollider(id);
   if (!c) return;
+  ++m.removals;
   Impl::Body* b = c->body;
   if (c->object) {
     m.DropPairs(id.value);

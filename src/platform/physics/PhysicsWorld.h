@@ -64,6 +64,9 @@ class PhysicsWorld {
   void DestroyBody(BodyId body);
   /// True while the body exists.
   bool IsAlive(BodyId body) const;
+  /// Counts the bodies and colliders removed so far: while it stands still, every id that was
+  /// alive is alive still (no lookups needed).
+  std::uint64_t Removals() const;
   /// The caller's tag of the body (0 for unknown ids).
   std::uint64_t UserOf(BodyId body) const;
   /// The pose of the body's origin.

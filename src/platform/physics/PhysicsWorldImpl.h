@@ -75,6 +75,7 @@ struct PhysicsWorld::Impl {
   btEmptyShape emptyShape;
   PairFilter pairFilter;
 
+  std::uint64_t removals = 0;                      ///< bodies and colliders removed so far
   std::uint32_t nextId = 1;                        ///< shared by bodies and colliders: object ids never clash
   std::unordered_map<std::uint32_t, std::unique_ptr<Body>> bodies;
   std::unordered_map<std::uint32_t, std::unique_ptr<Collider>> colliders;
