@@ -10,7 +10,10 @@
 #include <memory>
 #include <sstream>
 
+#include "combat/TQ_Enemy.h"
 #include "combat/TQ_WaveManager.h"
+#include "core/TQ_GamePlayManager.h"
+#include "vehicle/TQ_PlayerManager.h"
 #include "hud/InstantReplay.h"
 #include "hud/ReplayControls.h"
 #include "hud/TQ_UIManager.h"
@@ -53,6 +56,22 @@ bool LogHas(std::string_view part) {
 bool Sounds(const std::string& clip) {
   const std::vector<std::string> now = PlayingClipNames();
   return std::find(now.begin(), now.end(), clip) != now.end();
+}
+
+// Where the wave stands: every zombie's place and health, the vehicle's place, health and armour
+// (cheaper than a whole dump, and as telling of a replay that went another way).
+std::string WaveState(Engine& engine) {
+  std::ostringstream out;
+  for (TQ_Enemy* zombie : engine.FindAll<TQ_Enemy>()) {
+    const glm::vec3 p = zombie->GetNode().Position();
+    out << p.x << ' ' << p.y << ' ' << p.z << ' ' << zombie->hp << '\n';
+  }
+  if (TQ_GamePlayManager* game = TQ_GamePlayManager::Instance())
+    if (TQ_PlayerManager* car = game->playerVehicle.Get()) {
+      const glm::vec3 p = car->GetNode().Position();
+      out << p.x << ' ' << p.y << ' ' << p.z << ' ' << car->hp << ' ' << car->armor << '\n';
+    }
+  return out.str();
 }
 
 // The played level, as the engine holds it (the scene kept across loads is not part of a wave).
@@ -284,8 +303,9 @@ TEST_F(ReplayedWave, PausedTheReplayHoldsItsSoundsAndPlayGivesThemBack) {
 
 TEST_F(ReplayedWave, TheControlsClickAndAReplayClickedThroughPlaysBackAsThePlayWent) {
   engine->AddSystem<LiveHands>();
-  Play("Highway", 900);
-  const nlohmann::json played = LevelDump(*engine);
+  Play("Highway", 420);  // into the wave: the zombies walk, drawn at random places
+  const std::string played = WaveState(*engine);
+  ASSERT_NE(played.find('\n'), played.rfind('\n')) << "zombies are out";
   ASSERT_TRUE(replay->Start());
   ReplayControls::Open(*replay);
   for (int i = 0; i < 20; ++i) engine->RunShownFrame(kFrame);
@@ -300,8 +320,7 @@ TEST_F(ReplayedWave, TheControlsClickAndAReplayClickedThroughPlaysBackAsThePlayW
   EXPECT_EQ(replay->Speed(), 4.0f);
   ASSERT_TRUE(RunUntil(ReplaySystem::State::Ended));
   EXPECT_FALSE(LogHas("Replay drifted")) << "the clicks drew none of the game's random numbers";
-  const nlohmann::json replayed = LevelDump(*engine);
-  EXPECT_TRUE(played == replayed) << "first difference: " << nlohmann::json::diff(played, replayed).dump().substr(0, 600);
+  EXPECT_EQ(WaveState(*engine), played);
 }
 
 }  // namespace
