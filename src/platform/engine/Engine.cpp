@@ -446,6 +446,7 @@ void Engine::RemoveNodeNow(Node& node) {
   if (node.parent) {
     std::erase(node.parent->children, keep);
     node.parent = nullptr;
+    node.TouchTransform();  // its kept world values were under the parent
   } else if (node.scene) {
     std::erase(node.scene->roots, keep);
   }

@@ -200,9 +200,7 @@ void Node::RefreshWorld() const {
     parent->RefreshWorld();
     parentStamp = parent->worldStamp;
   }
-  if (worldStamp != 0 && worldFromVersion == transformVersion && worldFromParent == parent &&
-      worldFromParentStamp == parentStamp)
-    return;
+  if (worldStamp != 0 && worldFromVersion == transformVersion && worldFromParentStamp == parentStamp) return;
   // translate * rotate * scale, written out: the same numbers without two 4x4 products.
   glm::mat4 local = glm::mat4_cast(localRotation);
   local[0] *= localScale.x;
@@ -210,15 +208,14 @@ void Node::RefreshWorld() const {
   local[2] *= localScale.z;
   local[3] = glm::vec4(localPosition, 1.0f);
   if (parent) {
-    worldMatrix = parent->worldMatrix * local;
+    worldMatrix = glm::mat4x3(parent->KeptWorldMatrix() * local);
     worldRotation = parent->worldRotation * localRotation;
   } else {
-    worldMatrix = local;
+    worldMatrix = glm::mat4x3(local);
     worldRotation = localRotation;
   }
   worldStamp = ++stamps;
   worldFromVersion = transformVersion;
-  worldFromParent = parent;
   worldFromParentStamp = parentStamp;
 }
 

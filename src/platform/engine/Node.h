@@ -122,7 +122,7 @@ class Node : public Object {
   /// Local-to-world matrix (kept from the last call until this node or a parent moves).
   glm::mat4 LocalToWorld() const {
     RefreshWorld();
-    return worldMatrix;
+    return KeptWorldMatrix();
   }
   /// World +z axis of the node.
   glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
@@ -226,6 +226,10 @@ class Node : public Object {
   // Brings the kept world values up to date: a read compares what they were made from up the
   // chain and remakes only what changed, a write only counts (a crowd's bodies move every step).
   void RefreshWorld() const;
+  glm::mat4 KeptWorldMatrix() const {
+    return glm::mat4(glm::vec4(worldMatrix[0], 0.0f), glm::vec4(worldMatrix[1], 0.0f),
+                     glm::vec4(worldMatrix[2], 0.0f), glm::vec4(worldMatrix[3], 1.0f));
+  }
   // Tags and template names are few and repeat over a crowd: each node points at one shared copy.
   static const std::string& InternedName(const std::string& n);
   glm::vec3 ParentedPosition() const;
@@ -243,13 +247,13 @@ class Node : public Object {
   bool destroying = false;
   int layer = 0;
   std::uint64_t transformVersion = 0;
-  // The kept world values and what they were made from (stamp 0: never made).
+  // The kept world values (an affine matrix: its last row is always 0 0 0 1) and what they were
+  // made from (stamp 0: never made). A new parent always comes with a new transform version.
   mutable std::uint64_t worldStamp = 0;
   mutable std::uint64_t worldFromVersion = 0;
   mutable std::uint64_t worldFromParentStamp = 0;
-  mutable const Node* worldFromParent = nullptr;
   mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable glm::mat4 worldMatrix{1.0f};
+  mutable glm::mat4x3 worldMatrix{1.0f};
   Scene* scene = nullptr;
   std::vector<std::shared_ptr<Node>> children;
   std::vector<std::shared_ptr<Component>> components;
