@@ -19,6 +19,8 @@ class GlProgram {
   bool Build(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
   /// Frees the program.
   void Release();
+  /// Whether it is built and linked.
+  bool IsBuilt() const { return program_ != 0; }
   /// Makes it current.
   void Use() const { glUseProgram(program_); }
   /// Location of a uniform, -1 when the compiler dropped it.

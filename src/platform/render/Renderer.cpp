@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
+#include "platform/render/LightTiles.h"
 #include "platform/render/PatternTexture.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/QuadDrawer.h"
@@ -105,11 +106,14 @@ struct Renderer::Impl {
   RendererState state;
   RenderStats stats;
 
-  // Lit meshes with plain trilinear textures, and with anisotropic filtering in the shader: the
-  // filtering is a program of its own so that levels without it do not pay for its code (a
-  // software rasteriser runs a skipped branch's texture fetches all the same).
-  GlProgram plainMesh, anisotropicMesh, shadow, sky, particle;
-  GlProgram* mesh = &plainMesh;  // the one this frame draws with
+  // The lit programs, one per variant (Shaders.h says why), each built when first drawn with;
+  // the frame number whose lighting each one holds, so a frame gives it its lighting once.
+  std::array<GlProgram, shaders::kLitVariants> meshPrograms, particlePrograms;
+  std::array<bool, shaders::kLitVariants> meshTried{}, particleTried{};
+  std::array<std::uint64_t, shaders::kLitVariants> meshLitFrame{}, particleLitFrame{};
+  std::uint64_t frameNumber = 0;
+  GlProgram* mesh = nullptr;  // the lit mesh program drawing now
+  GlProgram shadow, sky;
   QuadDrawer quads;
   GpuCache<MeshData, GpuMesh> meshes{
       [](const MeshData& m, GpuMesh& g) {
@@ -148,6 +152,8 @@ struct Renderer::Impl {
   GLuint emptyVao = 0;
   std::array<GLuint, 4> patterns{};  // one texture per SurfacePattern
   GLuint shadowTexture = 0;
+  GLuint lightTiles = 0;  // the frame's LightTileMasks, one unsigned 16-bit texel per tile
+  glm::ivec2 lightTilesSize{0};
   GLuint shadowFbo = 0;
   Target scene, resolved, resolvedScaled;  // resolvedScaled: the samples resolved before upscaling
   std::vector<float> instanceData;
@@ -168,7 +174,16 @@ struct Renderer::Impl {
   void MakePatternTextures();
   void MakeShadowMap(int size);
   void Render(const RenderFrame& frame, glm::ivec2 size);
+  // This frame's local lights: the nearest that reach into the view, up to the quality's count,
+  // with the screen tiles each can reach.
+  void ChooseLights(const RenderFrame& frame);
+  std::array<glm::vec4, shaders::kMaxLights> lightPosFalloff{};  // position, 1 / range squared
+  std::array<glm::vec3, shaders::kMaxLights> lightColor{};
+  std::array<glm::vec4, shaders::kMaxLights> lightCone{};  // see the lighting code in Shaders.cpp
   void SetLighting(GlProgram& program, const RenderFrame& frame);
+  // Makes the lit program for this frame's shadows and the material current, building it and
+  // giving it the frame's lighting as needed; null when it does not build.
+  GlProgram* UseLit(bool particles, bool textured, const RenderFrame& frame);
   void ComputeSunMatrix(const RenderFrame& frame, float aspect);
   static constexpr std::size_t kAllInstances = ~std::size_t{0};
   void DrawBatch(const MeshBatch& batch, std::size_t firstInstance, bool shadowPass, float tintEmission,
@@ -186,11 +201,20 @@ bool Renderer::Impl::Init() {
                (version != nullptr ? version : "missing") + ": open the Window first");
     return false;
   }
-  if (!plainMesh.Build("mesh", shaders::MeshVertex(), shaders::MeshFragment(false)) ||
-      !anisotropicMesh.Build("anisotropic mesh", shaders::MeshVertex(), shaders::MeshFragment(true)) ||
+  // The plainest lit variants are built now, so a context that cannot build them fails here.
+  meshTried.fill(false);
+  particleTried.fill(false);
+  meshLitFrame.fill(0);
+  particleLitFrame.fill(0);
+  frameNumber = 0;
+  const shaders::LitVariant plain;
+  const int plainIndex = shaders::LitVariantIndex(plain);
+  meshTried[plainIndex] = particleTried[plainIndex] = true;
+  if (!meshPrograms[plainIndex].Build("mesh", shaders::MeshVertex(), shaders::MeshFragment(plain)) ||
       !shadow.Build("shadow", shaders::ShadowVertex(), shaders::ShadowFragment()) ||
       !sky.Build("sky", shaders::SkyVertex(), shaders::SkyFragment()) ||
-      !particle.Build("particle", shaders::ParticleVertex(), shaders::ParticleFragment()) || !quads.Init()) {
+      !particlePrograms[plainIndex].Build("particle", shaders::ParticleVertex(), shaders::ParticleFragment(plain)) ||
+      !quads.Init()) {
     return false;
   }
   glGenBuffers(1, &instanceBuffer);
@@ -230,11 +254,11 @@ void Renderer::Impl::Shutdown() {
   if (!ready) return;
   meshes.Clear();
   quads.Shutdown();
-  plainMesh.Release();
-  anisotropicMesh.Release();
+  for (GlProgram& p : meshPrograms) p.Release();
+  for (GlProgram& p : particlePrograms) p.Release();
+  mesh = nullptr;
   shadow.Release();
   sky.Release();
-  particle.Release();
   for (GLuint* b : {&instanceBuffer, &particleBuffer, &quadCorners}) {
     if (*b != 0) glDeleteBuffers(1, b);
     *b = 0;
@@ -246,6 +270,9 @@ void Renderer::Impl::Shutdown() {
   glDeleteTextures(static_cast<GLsizei>(patterns.size()), patterns.data());
   patterns.fill(0);
   MakeShadowMap(0);
+  if (lightTiles != 0) glDeleteTextures(1, &lightTiles);
+  lightTiles = 0;
+  lightTilesSize = glm::ivec2(0);
   FreeTarget(scene);
   FreeTarget(resolved);
   FreeTarget(resolvedScaled);
@@ -391,6 +418,52 @@ void Renderer::Impl::ComputeSunMatrix(const RenderFrame& frame, float aspect) {
   shadowTexelWorld = 2.0f * radius / texels;
 }
 
+void Renderer::Impl::ChooseLights(const RenderFrame& frame) {
+  // A light whose range lies wholly outside the view lights no pixel, yet would cost its tiles.
+  const CameraView& cam = frame.camera;
+  std::vector<const LocalLight*> lights;
+  for (const LocalLight& l : frame.lights)
+    if (l.enabled && l.intensity > 0.0f && l.range > 0.0f && SphereInView(viewProj, l.position, l.range))
+      lights.push_back(&l);
+  std::sort(lights.begin(), lights.end(), [&](const LocalLight* a, const LocalLight* b) {
+    return glm::length(a->position - cam.position) - a->range < glm::length(b->position - cam.position) - b->range;
+  });
+  if (static_cast<int>(lights.size()) > state.maxLights) lights.resize(static_cast<std::size_t>(state.maxLights));
+  std::vector<LightReach> reach;
+  for (std::size_t i = 0; i < lights.size(); ++i) {
+    const LocalLight& l = *lights[i];
+    reach.push_back({l.position, l.range});
+    lightPosFalloff[i] = glm::vec4(l.position, 1.0f / (l.range * l.range));
+    lightColor[i] = l.color * l.intensity;
+    lightCone[i] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);  // a point light: the whole cone
+    if (l.type == LightType::Spot) {
+      // smoothstep(cosHalf, cosHalf + soft, c) with c = dot(-l, direction), as (c - cosHalf) / soft.
+      const float cosHalf = std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f)) * 0.5f);
+      const float soft = (1.0f - cosHalf) * 0.3f + 1e-4f;
+      const glm::vec3 dir = glm::length(l.direction) > 1e-6f ? glm::normalize(l.direction) : glm::vec3(0, 0, 1);
+      lightCone[i] = glm::vec4(dir / soft, -cosHalf / soft);
+    }
+  }
+  stats.lights = static_cast<int>(lights.size());
+  const LightTileMasks tiles = BuildLightTileMasks(viewProj, state.sceneSize, reach);
+  if (lightTiles == 0) glGenTextures(1, &lightTiles);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, lightTiles);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+  if (tiles.tiles != lightTilesSize) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R16UI, tiles.tiles.x, tiles.tiles.y, 0, GL_RED_INTEGER, GL_UNSIGNED_SHORT,
+                 tiles.masks.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    lightTilesSize = tiles.tiles;
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tiles.tiles.x, tiles.tiles.y, GL_RED_INTEGER, GL_UNSIGNED_SHORT,
+                    tiles.masks.data());
+  }
+}
+
 void Renderer::Impl::SetLighting(GlProgram& p, const RenderFrame& frame) {
   const CameraView& cam = frame.camera;
   glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
@@ -402,7 +475,6 @@ void Renderer::Impl::SetLighting(GlProgram& p, const RenderFrame& frame) {
   glm::vec3 sunColor = frame.sun.enabled ? frame.sun.color * frame.sun.intensity : glm::vec3(0.0f);
   glUniform3fv(p.Uniform("uSunToLight"), 1, &toSun[0]);
   glUniform3fv(p.Uniform("uSunColor"), 1, &sunColor[0]);
-  glUniform1i(p.Uniform("uShadowMode"), shadowMode);
   glUniformMatrix4fv(p.Uniform("uSunViewProj"), 1, GL_FALSE, &sunViewProj[0][0]);
   glUniform1f(p.Uniform("uShadowTexel"), state.shadowMapSize > 0 ? 1.0f / state.shadowMapSize : 0.0f);
   glUniform1f(p.Uniform("uShadowNormalOffset"), shadowTexelWorld * 1.5f);
@@ -410,35 +482,44 @@ void Renderer::Impl::SetLighting(GlProgram& p, const RenderFrame& frame) {
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glUniform1i(p.Uniform("uShadowMap"), 1);
 
-  // The nearest enabled lights that reach into the view, up to the quality's count: a light whose
-  // range lies wholly outside the view lights no pixel, yet every pixel would pay for it.
-  std::vector<const LocalLight*> lights;
-  for (const LocalLight& l : frame.lights)
-    if (l.enabled && l.intensity > 0.0f && l.range > 0.0f && SphereInView(viewProj, l.position, l.range))
-      lights.push_back(&l);
-  std::sort(lights.begin(), lights.end(), [&](const LocalLight* a, const LocalLight* b) {
-    return glm::length(a->position - cam.position) - a->range < glm::length(b->position - cam.position) - b->range;
-  });
-  if (static_cast<int>(lights.size()) > state.maxLights) lights.resize(static_cast<std::size_t>(state.maxLights));
-  std::array<glm::vec4, shaders::kMaxLights> posRange{};
-  std::array<glm::vec3, shaders::kMaxLights> color{};
-  std::array<glm::vec4, shaders::kMaxLights> spot{};
-  for (std::size_t i = 0; i < lights.size(); ++i) {
-    const LocalLight& l = *lights[i];
-    posRange[i] = glm::vec4(l.position, l.range);
-    color[i] = l.color * l.intensity;
-    float cosHalf = l.type == LightType::Spot ? std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f)) * 0.5f) : -2.0f;
-    glm::vec3 dir = glm::length(l.direction) > 1e-6f ? glm::normalize(l.direction) : glm::vec3(0, 0, 1);
-    spot[i] = glm::vec4(dir, cosHalf);
-  }
-  stats.lights = static_cast<int>(lights.size());
-  glUniform1i(p.Uniform("uLightCount"), static_cast<GLint>(lights.size()));
-  glUniform4fv(p.Uniform("uLightPosRange"), shaders::kMaxLights, &posRange[0][0]);
-  glUniform3fv(p.Uniform("uLightColor"), shaders::kMaxLights, &color[0][0]);
-  glUniform4fv(p.Uniform("uLightSpot"), shaders::kMaxLights, &spot[0][0]);
+  glUniform4fv(p.Uniform("uLightPosFalloff"), shaders::kMaxLights, &lightPosFalloff[0][0]);
+  glUniform3fv(p.Uniform("uLightColor"), shaders::kMaxLights, &lightColor[0][0]);
+  glUniform4fv(p.Uniform("uLightCone"), shaders::kMaxLights, &lightCone[0][0]);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, lightTiles);
+  glUniform1i(p.Uniform("uLightTiles"), 2);
   glUniform1i(p.Uniform("uFogOn"), frame.fog.enabled ? 1 : 0);
   glUniform3fv(p.Uniform("uFogColor"), 1, &frame.fog.color[0]);
   glUniform2f(p.Uniform("uFogRange"), frame.fog.start, frame.fog.end);
+}
+
+GlProgram* Renderer::Impl::UseLit(bool particles, bool textured, const RenderFrame& frame) {
+  textured = textured && !particles;
+  const shaders::LitVariant v{shadowMode, textured && state.anisotropy > 1.0f, textured};
+  const int i = shaders::LitVariantIndex(v);
+  GlProgram& p = (particles ? particlePrograms : meshPrograms)[static_cast<std::size_t>(i)];
+  bool& tried = (particles ? particleTried : meshTried)[static_cast<std::size_t>(i)];
+  if (!tried) {
+    tried = true;
+    const std::string name = std::string(particles ? "particle" : "mesh") + " (sun shadow " +
+                             std::to_string(v.shadowMode) + (v.anisotropic ? ", anisotropic" : "") +
+                             (v.textured ? ", patterned" : "") + ")";
+    if (particles) p.Build(name, shaders::ParticleVertex(), shaders::ParticleFragment(v));
+    else p.Build(name, shaders::MeshVertex(), shaders::MeshFragment(v));
+  }
+  if (!p.IsBuilt()) return nullptr;
+  p.Use();
+  std::uint64_t& litFrame = (particles ? particleLitFrame : meshLitFrame)[static_cast<std::size_t>(i)];
+  if (litFrame != frameNumber) {
+    litFrame = frameNumber;
+    SetLighting(p, frame);
+    if (textured) {
+      glUniform1i(p.Uniform("uPattern"), 0);
+      glUniform1i(p.Uniform("uAnisotropy"), static_cast<GLint>(state.anisotropy));
+      glUniform1f(p.Uniform("uPatternTexels"), static_cast<float>(state.patternTextureSize));
+    }
+  }
+  return &p;
 }
 
 std::size_t Renderer::Impl::AppendShadowCasters(const FrameBatches& batches, std::size_t next,
@@ -493,11 +574,11 @@ void Renderer::Impl::DrawBatch(const MeshBatch& batch, std::size_t firstInstance
     glUniform3fv(mesh->Uniform("uEmission"), 1, &m.emission[0]);
     glUniform1f(mesh->Uniform("uTintEmission"), tintEmission);
     glUniform1i(mesh->Uniform("uFlat"), m.shading == Shading::Flat ? 1 : 0);
-    bool textured = m.pattern != SurfacePattern::None;
-    glUniform1i(mesh->Uniform("uTextured"), textured ? 1 : 0);
-    glUniform2fv(mesh->Uniform("uTiling"), 1, &m.patternTiling[0]);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, patterns[static_cast<std::size_t>(m.pattern)]);
+    if (m.pattern != SurfacePattern::None) {
+      glUniform2fv(mesh->Uniform("uTiling"), 1, &m.patternTiling[0]);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, patterns[static_cast<std::size_t>(m.pattern)]);
+    }
   }
   auto count = static_cast<GLsizei>(instances == kAllInstances ? batch.worlds.size() : instances);
   glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
@@ -530,8 +611,8 @@ void Renderer::Impl::DrawParticles(const RenderFrame& frame, bool blendedPass, c
       glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cubeData.size() * sizeof(float)), cubeData.data(),
                    GL_STREAM_DRAW);
-      mesh->Use();
-      DrawBatch(cubes, 0, false, b.lit ? 0.0f : 1.0f);
+      mesh = UseLit(false, false, frame);
+      if (mesh != nullptr) DrawBatch(cubes, 0, false, b.lit ? 0.0f : 1.0f);
       continue;
     }
     // Back to front for alpha blending; additive needs no order.
@@ -548,11 +629,11 @@ void Renderer::Impl::DrawParticles(const RenderFrame& frame, bool blendedPass, c
       particleData.insert(particleData.end(), {p->position.x, p->position.y, p->position.z, p->size, p->color.r,
                                                p->color.g, p->color.b, p->color.a, p->rotation});
     }
-    particle.Use();
-    SetLighting(particle, frame);
-    glUniform3fv(particle.Uniform("uCameraRight"), 1, &right[0]);
-    glUniform3fv(particle.Uniform("uCameraUp"), 1, &up[0]);
-    glUniform1i(particle.Uniform("uLit"), b.lit ? 1 : 0);
+    GlProgram* particle = UseLit(true, false, frame);
+    if (particle == nullptr) continue;
+    glUniform3fv(particle->Uniform("uCameraRight"), 1, &right[0]);
+    glUniform3fv(particle->Uniform("uCameraUp"), 1, &up[0]);
+    glUniform1i(particle->Uniform("uLit"), b.lit ? 1 : 0);
     glBlendFunc(GL_SRC_ALPHA, b.blend == ParticleBlend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData.size() * sizeof(float)), particleData.data(),
@@ -569,9 +650,10 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
   stats = RenderStats{};
   if (!ready || size.x <= 0 || size.y <= 0) return;
   ApplyCostlySettings(size);
-  mesh = state.anisotropy > 1.0f ? &anisotropicMesh : &plainMesh;
+  ++frameNumber;
   float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   viewProj = ViewProjection(frame.camera, aspect);
+  ChooseLights(frame);
   DetailView detail{frame.camera.position,
                     static_cast<float>(state.sceneSize.y) / glm::radians(std::max(1.0f, frame.camera.fieldOfView))};
   FrameBatches batches = BuildBatches(frame.items, &detail);
@@ -631,17 +713,13 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // counter-clockwise in the world's frame turns clockwise through the z flip
   glDisable(GL_BLEND);
-  mesh->Use();
-  SetLighting(*mesh, frame);
-  glUniform1i(mesh->Uniform("uPattern"), 0);
-  if (mesh == &anisotropicMesh) {
-    glUniform1i(mesh->Uniform("uAnisotropy"), static_cast<GLint>(state.anisotropy));
-    glUniform1f(mesh->Uniform("uPatternTexels"), static_cast<float>(state.patternTextureSize));
-  }
   for (std::size_t i = 0; i < batches.opaque.size(); ++i) {
-    DrawBatch(batches.opaque[i], opaqueFirst[i], false, 0.0f);
+    const MeshBatch& b = batches.opaque[i];
+    mesh = UseLit(false, b.material.pattern != SurfacePattern::None, frame);
+    if (mesh == nullptr) continue;
+    DrawBatch(b, opaqueFirst[i], false, 0.0f);
     stats.sceneDrawCalls += 1;
-    stats.instances += static_cast<int>(batches.opaque[i].worlds.size());
+    stats.instances += static_cast<int>(b.worlds.size());
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   DrawParticles(frame, false, batches);
@@ -674,9 +752,9 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
                  GL_STREAM_DRAW);
-    mesh->Use();
-    SetLighting(*mesh, frame);
     for (std::size_t i = 0; i < batches.transparent.size(); ++i) {
+      mesh = UseLit(false, batches.transparent[i].material.pattern != SurfacePattern::None, frame);
+      if (mesh == nullptr) continue;
       DrawBatch(batches.transparent[i], transparentFirst[i], false, 0.0f);
       stats.sceneDrawCalls += 1;
       stats.instances += static_cast<int>(batches.transparent[i].worlds.size());

@@ -1,11 +1,19 @@
 #include "platform/render/Shaders.h"
 
+#include "platform/render/LightTiles.h"
+
 namespace rr::shaders {
 namespace {
 
 std::string Header() {
   return "#version 300 es\nprecision highp float;\nprecision highp int;\n#define MAX_LIGHTS " +
          std::to_string(kMaxLights) + "\n";
+}
+
+std::string LitHeader(const LitVariant& v) {
+  return Header() + "#define LIGHT_TILE " + std::to_string(kLightTilePixels) + "\n#define SHADOW_MODE " +
+         std::to_string(v.shadowMode) + "\n#define ANISOTROPIC " +
+         (v.anisotropic ? "1" : "0") + "\n#define TEXTURED " + (v.textured ? "1" : "0") + "\n";
 }
 
 // Sun with shadow map, hemisphere ambient, point and spot lights, and fog; world space.
@@ -15,52 +23,67 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uSunToLight;
 uniform vec3 uSunColor;
-uniform int uShadowMode;            // 0 none, 1 hard, 2 soft
 uniform highp sampler2DShadow uShadowMap;
 uniform mat4 uSunViewProj;
 uniform float uShadowTexel;         // one texel in shadow-map uv
 uniform float uShadowNormalOffset;  // world units
-uniform int uLightCount;
-uniform vec4 uLightPosRange[MAX_LIGHTS];
+uniform highp usampler2D uLightTiles;  // per screen tile, a bit for each light that can reach it
+uniform vec4 uLightPosFalloff[MAX_LIGHTS];  // position, 1 / range squared
 uniform vec3 uLightColor[MAX_LIGHTS];
-uniform vec4 uLightSpot[MAX_LIGHTS];  // direction, cosine of the half angle (-2 for point lights)
+uniform vec4 uLightCone[MAX_LIGHTS];  // direction over the cone's soft width, offset (0 and 1 for point lights)
 uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 
 float SunShadow(vec3 world, vec3 n) {
-  if (uShadowMode == 0) return 1.0;
+#if SHADOW_MODE == 0
+  return 1.0;
+#else
   vec4 p = uSunViewProj * vec4(world + n * uShadowNormalOffset, 1.0);
   vec3 c = p.xyz / p.w * 0.5 + 0.5;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   c.z -= 0.0015;
-  if (uShadowMode == 1) return texture(uShadowMap, c);
-  float sum = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x) sum += texture(uShadowMap, c + vec3(vec2(x, y) * uShadowTexel, 0.0));
+#if SHADOW_MODE == 1
+  return texture(uShadowMap, c);
+#else
+  // The soft edge is the mean of nine filtered taps one texel apart (per axis the texels weigh
+  // 1-f, 1, 1, f around the point), taken as four filtered taps whose places within their texel
+  // pairs give those weights: the same shadow for under half the texture reads.
+  vec2 t = c.xy / uShadowTexel - 0.5;
+  vec2 i0 = floor(t);
+  vec2 f = t - i0;
+  vec2 wA = 2.0 - f;
+  vec2 wB = 1.0 + f;
+  vec2 a = (i0 - 0.5 + 1.0 / wA) * uShadowTexel;
+  vec2 b = (i0 + 1.5 + f / wB) * uShadowTexel;
+  float sum = wA.x * wA.y * texture(uShadowMap, vec3(a.x, a.y, c.z)) +
+              wB.x * wA.y * texture(uShadowMap, vec3(b.x, a.y, c.z)) +
+              wA.x * wB.y * texture(uShadowMap, vec3(a.x, b.y, c.z)) +
+              wB.x * wB.y * texture(uShadowMap, vec3(b.x, b.y, c.z));
   return sum / 9.0;
+#endif
+#endif
 }
 
 vec3 Shade(vec3 albedo, vec3 world, vec3 n) {
   vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   float ndl = dot(n, uSunToLight);
   if (ndl > 0.0) light += uSunColor * ndl * SunShadow(world, n);
-  for (int i = 0; i < MAX_LIGHTS; ++i) {
-    if (i >= uLightCount) break;
-    vec3 d = uLightPosRange[i].xyz - world;
-    float dist = length(d);
-    float range = uLightPosRange[i].w;
-    if (dist >= range) continue;
-    vec3 l = d / max(dist, 1e-4);
-    float fall = 1.0 - (dist * dist) / (range * range);
-    fall *= fall;
-    float cone = 1.0;
-    float cosHalf = uLightSpot[i].w;
-    if (cosHalf > -1.5) {
-      float c = dot(-l, uLightSpot[i].xyz);
-      cone = smoothstep(cosHalf, cosHalf + (1.0 - cosHalf) * 0.3 + 1e-4, c);
-    }
-    light += uLightColor[i] * max(dot(n, l), 0.0) * fall * cone;
+  // Only the lights whose bits the pixel's tile holds. Within a light, no branches: a software
+  // rasteriser runs both sides of a branch that differs across a block of pixels. Beyond the
+  // range the fall-off is zero; the cone is the smoothstep across its soft edge as one
+  // multiply-add.
+  uint mask = texelFetch(uLightTiles, ivec2(gl_FragCoord.xy) / LIGHT_TILE, 0).r;
+  while (mask != 0u) {
+    uint bit = mask & (0u - mask);
+    mask ^= bit;
+    int i = int(log2(float(bit)) + 0.5);
+    vec3 d = uLightPosFalloff[i].xyz - world;
+    float d2 = dot(d, d);
+    float fall = max(1.0 - d2 * uLightPosFalloff[i].w, 0.0);
+    vec3 l = d * inversesqrt(max(d2, 1e-8));
+    float cone = clamp(dot(-l, uLightCone[i].xyz) + uLightCone[i].w, 0.0, 1.0);
+    light += uLightColor[i] * (max(dot(n, l), 0.0) * fall * fall * cone * cone * (3.0 - 2.0 * cone));
   }
   return albedo * light;
 }
@@ -104,8 +127,8 @@ void main() {
 )";
 }
 
-std::string MeshFragment(bool anisotropic) {
-  return Header() + (anisotropic ? "#define ANISOTROPIC 1\n" : "#define ANISOTROPIC 0\n") + kLighting + R"(
+std::string MeshFragment(const LitVariant& variant) {
+  return LitHeader(variant) + kLighting + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -114,11 +137,12 @@ uniform vec4 uAlbedo;
 uniform vec3 uEmission;
 uniform float uTintEmission;
 uniform int uFlat;
-uniform int uTextured;
+out vec4 oColor;
+#if TEXTURED
 uniform sampler2D uPattern;
 uniform vec2 uTiling;
-out vec4 oColor;
-#if ANISOTROPIC
+#endif
+#if TEXTURED && ANISOTROPIC
 uniform int uAnisotropy;       // most taps along the long axis of a pixel's footprint
 uniform float uPatternTexels;  // the pattern texture's edge in texels
 // Anisotropic filtering done here rather than by the sampler: the footprint's long axis gets up
@@ -139,7 +163,7 @@ vec3 Pattern(vec2 uv) {
     sum += textureLod(uPattern, uv + major * ((float(i) + 0.5) / float(taps) - 0.5), lod).rgb;
   return sum / float(taps);
 }
-#else
+#elif TEXTURED
 vec3 Pattern(vec2 uv) { return texture(uPattern, uv).rgb; }
 #endif
 void main() {
@@ -147,7 +171,9 @@ void main() {
   n = normalize(n);
   if (uFlat == 1 && dot(n, uCameraPos - vWorld) < 0.0) n = -n;
   vec4 albedo = uAlbedo * vTint;
-  if (uTextured == 1) albedo.rgb *= Pattern(vUv * uTiling);
+#if TEXTURED
+  albedo.rgb *= Pattern(vUv * uTiling);
+#endif
   vec3 color = Shade(albedo.rgb, vWorld, n) + uEmission + vTint.rgb * uTintEmission;
   oColor = vec4(ApplyFog(color, vWorld), albedo.a);
 }
@@ -224,8 +250,8 @@ void main() {
 )";
 }
 
-std::string ParticleFragment() {
-  return Header() + kLighting + R"(
+std::string ParticleFragment(const LitVariant& variant) {
+  return LitHeader(LitVariant{variant.shadowMode, false, false}) + kLighting + R"(
 in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorld;
