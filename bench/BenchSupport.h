@@ -28,6 +28,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/ui/UiSystem.h"
+#include "demo/AutoStart.h"
 #include "demo/Autopilot.h"
 
 namespace rr::bench {
@@ -158,14 +159,15 @@ class Session : SessionPrep {
     if (autopilot) Autopilot::Install(engine);
   }
 
-  /// Loads the first wave's level with a crowd of `zombies`, starts the game, runs the count-down
+  /// Loads the first wave's level with a crowd of `zombies`, presses start, runs the count-down
   /// and the spawn. Returns false if the wave did not spawn. With `harmless`, blows and throws do
   /// no damage, so the vehicle stands through a long measurement.
   bool StartCrowd(int zombies, bool harmless) {
     SetFirstWaveCrowd(zombies);
     if (!Scenes::System().LoadNow(FirstWaveScene())) return false;
     engine.RunFrame(kFrame);
-    if (TQ_GamePlayManager* game = TQ_GamePlayManager::Instance()) game->StartGame();
+    // Pressed as a player does, so the HUD leaves its wave panel for the one of play.
+    if (TQ_GamePlayManager* game = TQ_GamePlayManager::Instance()) AutoStart::PressStart(*game);
     for (int i = 0; i < 60 * 10; ++i) {
       engine.RunFrame(kFrame);
       TQ_WaveManager* waves = TQ_WaveManager::Instance();

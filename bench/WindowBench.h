@@ -25,6 +25,9 @@ constexpr double kMostTimesFastest = 4.0;
 /// that differ only in detail the software rasteriser draws at the same speed.
 constexpr double kSameCost = 0.05;
 
+/// Unmeasured frames after a change of level.
+constexpr int kSettleFrames = 2;
+
 /// Windows open offscreen when there is no display, with an OpenGL ES 3.0 context from Mesa.
 inline void UseOffscreenWithoutDisplay() {
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -83,9 +86,12 @@ struct LevelSamples {
 };
 
 /// Every quality level's samples on the session's current frame, game time standing still:
-/// `rounds` rounds after a warm-up one, the levels interleaved in each; a sample is the median of
-/// `frames` frames after one unmeasured frame (a level's first frame makes its buffers). The
-/// vertical sync stays off: this measures drawing, not the display's pace. The level is put back.
+/// `rounds` rounds after a warm-up one, the levels interleaved in each, in turn from "Fastest" up
+/// and from the top level down, so no level is always the one that follows the costliest (or
+/// comes first after the level was loaded); a sample is the median of `frames` frames after
+/// kSettleFrames unmeasured ones (a level's first frames make its buffers, and the rasteriser
+/// builds and caches the programs' code for them). The vertical sync stays off: this measures
+/// drawing, not the display's pace. The level is put back.
 inline LevelSamples TimeQualityLevels(Session& session, Window& window, int rounds, int frames) {
   QualitySettings& quality = QualitySettings::Shared();
   const int before = quality.Level();
@@ -94,10 +100,11 @@ inline LevelSamples TimeQualityLevels(Session& session, Window& window, int roun
   const size_t levels = quality.Levels().size();
   LevelSamples out{std::vector<std::vector<double>>(levels), std::vector<std::vector<double>>(levels)};
   for (int round = 0; round <= rounds; ++round)
-    for (size_t i = 0; i < levels; ++i) {
+    for (size_t k = 0; k < levels; ++k) {
+      const size_t i = round % 2 == 0 ? k : levels - 1 - k;
       quality.SetLevel(static_cast<int>(i));
       quality.SetVSyncCount(0);
-      DrawFrame(session, window);
+      for (int f = 0; f < kSettleFrames; ++f) DrawFrame(session, window);
       std::vector<double> cpu, wall;
       for (int f = 0; f < frames; ++f) {
         FrameCost c = DrawFrame(session, window);

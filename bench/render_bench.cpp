@@ -2,6 +2,7 @@
 // bars, props, the shipped templates) in a window (offscreen when there is no display): draw
 // calls and triangles at "Good", and the cost of every quality level on the same frame under the
 // software rasteriser, as medians of interleaved rounds and as ratios to "Fastest".
+// `render_bench shots DIR` also writes the measured frame as DIR/crowd-good.png.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +14,8 @@
 
 namespace rr::bench {
 namespace {
+
+std::string shotsDir;  // empty: no screenshot
 
 int LevelNamed(const std::string& name) {
   const auto& levels = QualitySettings::Shared().Levels();
@@ -33,6 +36,7 @@ int RealFrame() {
     for (int i = 0; i < 120; ++i) session.engine.RunFrame(kFrame);  // the crowd closes in on the vehicle
     session.engine.RunFrame(kFrame);
     RenderStats s = session.render->GetRenderer().Stats();
+    if (!shotsDir.empty()) session.render->GetRenderer().SaveScreenshot(shotsDir + "/crowd-good.png");
     std::printf("The drawn frame of the first wave's level with 300 zombies at \"Good\", 1280x720%s\n",
                 started ? "" : " (THE WAVE DID NOT SPAWN)");
     PrintGoal("draw calls", s.drawCalls, "", 150);
@@ -52,4 +56,7 @@ int RealFrame() {
 }  // namespace
 }  // namespace rr::bench
 
-int main(int argc, char** argv) { return rr::bench::WindowBenchMain(argc, argv, rr::bench::RealFrame); }
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "shots") rr::bench::shotsDir = argv[2];
+  return rr::bench::WindowBenchMain(argc, argv, rr::bench::RealFrame);
+}
