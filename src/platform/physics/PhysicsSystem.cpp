@@ -238,6 +238,7 @@ void PhysicsSystem::PushBodyPoses() {
 
 void PhysicsSystem::StepPhysics(float) {
   PullMovedNodes();
+  world_.SetListenerEpoch(ComponentIndex::ListenerChanges());
   world_.Step();
   PushBodyPoses();
   const std::vector<ContactEvent>& events = world_.StepEvents();
@@ -277,6 +278,8 @@ void PhysicsSystem::Deliver(const ContactEvent& event, bool sideB) {
         for (const auto& c : node->Components()) hooks |= ComponentIndex::ListenHooks(*c);
     self->receiverHooks_ = hooks;
     self->receiverHooksAt_ = ComponentIndex::ListenerChanges();
+    // Nobody here hears a contact stay: the world need not even gather them for this side.
+    if (!(hooks & kHookContactStay)) world_.QuietStays(selfId, self->receiverHooksAt_);
   }
   const bool stay = event.phase == ContactPhase::Stay;
   const std::uint8_t wanted = event.trigger ? (stay ? kHookTriggerStay : kHookTriggers)

@@ -154,6 +154,12 @@ class PhysicsWorld {
   std::vector<ContactPoint> PointsOf(const ContactEvent& event, bool forSideB = false) const;
   /// PointsOf into out (replacing its contents), so a caller can keep one buffer across events.
   void PointsOf(const ContactEvent& event, bool forSideB, std::vector<ContactPoint>& out) const;
+  /// The caller's count of changes to who listens for contacts, set before each Step (QuietStays).
+  void SetListenerEpoch(std::uint64_t epoch);
+  /// Says that nothing on the collider's side listens for Stay contacts while the listener epoch
+  /// is `epoch`: a pair of solids whose colliders both say so gets no Stay events, so a crowd
+  /// standing on the ground costs no event per body and step (Begin and End still come).
+  void QuietStays(ColliderId collider, std::uint64_t epoch);
   /// TakeSteps, then for each step Step() and afterEachStep(). Returns the number of steps.
   int Advance(float frameTime, const std::function<void()>& afterEachStep = {});
   /// Pairs of crowd bodies touching in the last Step (kept apart by the crowd pass; no events).

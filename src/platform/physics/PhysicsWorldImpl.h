@@ -23,6 +23,8 @@ struct PhysicsWorld::Impl {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
   };
 
+  static constexpr std::uint64_t kNoEpoch = ~std::uint64_t{0};
+
   /// What a Bullet object's user index says it is.
   enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
 
@@ -32,6 +34,7 @@ struct PhysicsWorld::Impl {
     Body* body = nullptr;                          ///< null: static, in the world at desc.local
     ColliderShape shape;
     std::unique_ptr<btCollisionObject> object;     ///< own object (triggers and body-less colliders)
+    std::uint64_t quietStaysAt = kNoEpoch;         ///< listener epoch in which its side hears no Stays
   };
 
   struct Body {
@@ -62,6 +65,18 @@ struct PhysicsWorld::Impl {
     BodyId bodyA, bodyB;
     std::uint64_t userA = 0, userB = 0;
     std::uint32_t eventIndex = 0;                  ///< its event in this step
+    std::uint64_t eventStamp = 0;                  ///< step of its last event
+    std::uint64_t quietAt = kNoEpoch;              ///< listener epoch in which neither side hears Stays
+  };
+
+  /// What the manifold at one place of the dispatcher's list belonged to in the last step: while
+  /// the same manifold of the same objects sits there, its pair needs no lookup.
+  struct ManifoldSlot {
+    const btPersistentManifold* manifold = nullptr;
+    const btCollisionObject* body0 = nullptr;
+    const btCollisionObject* body1 = nullptr;
+    std::uint64_t key = 0;
+    std::uint32_t pair = 0;
   };
 
   PhysicsSettings settings;
@@ -94,6 +109,8 @@ struct PhysicsWorld::Impl {
   std::vector<ContactEvent> events;
   std::vector<ContactPoint> points;
   std::vector<std::pair<std::uint32_t, btPersistentManifold*>> scratch;
+  std::vector<ManifoldSlot> manifoldSlots;
+  std::uint64_t listenerEpoch = kNoEpoch;
 
   Body* FindBody(BodyId id) const;
   Collider* FindCollider(ColliderId id) const;

@@ -49,6 +49,12 @@ int PhysicsWorld::Advance(float frameTime, const std::function<void()>& afterEac
 }
 
 const std::vector<ContactEvent>& PhysicsWorld::StepEvents() const { return impl_->events; }
+
+void PhysicsWorld::SetListenerEpoch(std::uint64_t epoch) { impl_->listenerEpoch = epoch; }
+
+void PhysicsWorld::QuietStays(ColliderId collider, std::uint64_t epoch) {
+  if (Impl::Collider* c = impl_->FindCollider(collider)) c->quietStaysAt = epoch;
+}
 const std::vector<ContactPoint>& PhysicsWorld::StepPoints() const { return impl_->points; }
 
 std::vector<ContactPoint> PhysicsWorld::PointsOf(const ContactEvent& event, bool forSideB) const {
@@ -108,12 +114,27 @@ void Impl::GatherEvents() {
   std::uint64_t lastKey = 0;
   std::uint32_t lastAt = PhysicsPairIndex::kNone;
   const int manifolds = dispatcher->getNumManifolds();
+  manifoldSlots.resize(static_cast<std::size_t>(manifolds));
+  const bool epochKnown = listenerEpoch != kNoEpoch;
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(i);
     const int n = man->getNumContacts();
     if (n == 0) continue;
     const btCollisionObject* o0 = man->getBody0();
     const btCollisionObject* o1 = man->getBody1();
+    ManifoldSlot& slot = manifoldSlots[static_cast<std::size_t>(i)];
+    std::uint32_t known = PhysicsPairIndex::kNone;
+    if (slot.manifold == man && slot.body0 == o0 && slot.body1 == o1 && slot.pair < pairs.size() &&
+        pairs[slot.pair].key == slot.key)
+      known = slot.pair;
+    // A pair that keeps touching with nobody listening for it on either side: seen, nothing to say.
+    if (known != PhysicsPairIndex::kNone) {
+      Pair& pair = pairs[known];
+      if (epochKnown && pair.quietAt == listenerEpoch && pair.stamp + 1 >= stamp && pair.eventStamp != stamp) {
+        pair.stamp = stamp;
+        continue;
+      }
+    }
     const bool trigger = IsTrigger(o0) || IsTrigger(o1);
     if (IsTrigger(o0) && IsTrigger(o1)) continue;
     if (!trigger && o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) continue;
@@ -126,7 +147,7 @@ void Impl::GatherEvents() {
     const btCollisionObject* b = swap ? o0 : o1;
     const std::uint64_t key = (static_cast<std::uint64_t>(ObjectId(a)) << 32) | ObjectId(b);
     // A compound's manifolds with the same object often come one after another.
-    std::uint32_t at = key == lastKey ? lastAt : pairIndex.Find(key);
+    std::uint32_t at = known != PhysicsPairIndex::kNone ? known : key == lastKey ? lastAt : pairIndex.Find(key);
     const bool fresh = at == PhysicsPairIndex::kNone;
     if (fresh || pairs[at].stamp != stamp) {
       const btManifoldPoint& first = man->getContactPoint(0);
@@ -152,13 +173,29 @@ void Impl::GatherEvents() {
       pair.bodyB = bb ? bb->id : BodyId{};
       pair.userA = ca->desc.user;
       pair.userB = cb->desc.user;
+      const bool quiet = epochKnown && !trigger && ca->quietStaysAt == listenerEpoch && cb->quietStaysAt == listenerEpoch;
+      pair.quietAt = quiet ? listenerEpoch : kNoEpoch;
+      slot = ManifoldSlot{man, o0, o1, key, at};
+      if (quiet && !begins) {
+        lastKey = key;
+        lastAt = at;
+        continue;
+      }
+      pair.eventStamp = stamp;
       pair.eventIndex = static_cast<std::uint32_t>(events.size());
       ContactEvent e = EventOf(pair, begins ? ContactPhase::Begin : ContactPhase::Stay);
       btVector3 va = ba && IsDynamic(*ba) ? ba->preStepVelocity : btVector3(0, 0, 0);
       btVector3 vb = bb && IsDynamic(*bb) ? bb->preStepVelocity : btVector3(0, 0, 0);
       e.relativeVelocity = ToGlm(va - vb);
       events.push_back(e);
+    } else if (pairs[at].eventStamp != stamp) {
+      // A later manifold of a pair that has no event this step.
+      slot = ManifoldSlot{man, o0, o1, key, at};
+      lastKey = key;
+      lastAt = at;
+      continue;
     }
+    slot = ManifoldSlot{man, o0, o1, key, at};
     lastKey = key;
     lastAt = at;
     events[pairs[at].eventIndex].pointCount += counted;

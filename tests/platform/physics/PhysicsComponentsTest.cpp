@@ -1,4 +1,5 @@
 #include "platform/engine/Engine.h"
+#include "platform/engine/TypeBuilder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Contact.h"
@@ -34,6 +35,30 @@ class ContactCounter : public Component {
   void TriggerStay(const TriggerContact&) override { ++inside; }
   void TriggerExit(const TriggerContact&) override { ++exit; }
 };
+
+}  // namespace
+
+// Registered, so that the engine knows which hooks they have: one hears only the starts and
+// ends of contacts, the other only their stays.
+class PhysicsEdgeListener : public Component {
+  RR_TYPE(PhysicsEdgeListener)
+ public:
+  int begin = 0, end = 0;
+  void ContactBegin(const Contact&) override { ++begin; }
+  void ContactEnd(const Contact&) override { ++end; }
+};
+class PhysicsStayListener : public Component {
+  RR_TYPE(PhysicsStayListener)
+ public:
+  int stays = 0;
+  void ContactStay(const Contact&) override { ++stays; }
+};
+void PhysicsEdgeListener::Describe(TypeBuilder<PhysicsEdgeListener>&) {}
+void PhysicsStayListener::Describe(TypeBuilder<PhysicsStayListener>&) {}
+RR_REGISTER(PhysicsEdgeListener)
+RR_REGISTER(PhysicsStayListener)
+
+namespace {
 
 struct PhysicsComponents : ::testing::Test {
   Engine engine;
@@ -106,6 +131,36 @@ TEST_F(PhysicsComponents, ContactHooksReachBothSidesWithTheApproachSpeed) {
   ASSERT_FALSE(ca.firstContact.points.empty());
   EXPECT_NEAR(ca.firstContact.points[0].normal.x, -1.0f, 1e-3f) << "normal points toward the receiver";
   EXPECT_EQ(ca.firstContact.otherBody, b.Get<RigidBody>());
+}
+
+TEST_F(PhysicsComponents, StaysAreGatheredOnlyWhileSomeoneListensForThem) {
+  Node& ball = Ball("Ball", {0.0f, 0.5f, 0.0f});
+  auto& edges = ball.Add<PhysicsEdgeListener>();
+  const ColliderId ballId = ball.Get<SphereCollider>()->Id();
+  auto staysGathered = [&] {
+    int n = 0;
+    for (const ContactEvent& e : physics.World().StepEvents())
+      n += e.phase == ContactPhase::Stay && (e.colliderA == ballId || e.colliderB == ballId) ? 1 : 0;
+    return n;
+  };
+  Frames(30);
+  EXPECT_EQ(edges.begin, 1);
+  EXPECT_EQ(staysGathered(), 0) << "the ball resting on the ground with nobody hearing it stay costs no event";
+
+  // A listener that arrives while the pair touches hears it from its first frame on.
+  auto& stays = ball.Add<PhysicsStayListener>();
+  Frames(3);
+  EXPECT_GE(stays.stays, 2);
+  EXPECT_EQ(staysGathered(), 1);
+  engine.Destroy(stays);
+  Frames(3);
+  EXPECT_EQ(staysGathered(), 0);
+
+  // Starts and ends still come while no stay is gathered.
+  ball.SetPosition({0.0f, 3.0f, 0.0f});
+  Frames(60);
+  EXPECT_EQ(edges.end, 1);
+  EXPECT_EQ(edges.begin, 2);
 }
 
 TEST_F(PhysicsComponents, ChildCollidersFormOneBodyAndTriggersReachTheBodyNode) {
