@@ -6,7 +6,8 @@
 namespace rr {
 
 Component* AttachHealthBar(Node& enemy, const Node& barTemplate, float hp) {
-  Node& bar = Engine::Current().Instantiate(barTemplate, Pose{enemy.Position(), enemy.Rotation()}, &enemy);
+  // No pose of its own: a node fewer per enemy than a container at the enemy's origin.
+  Node& bar = Engine::Current().Instantiate(barTemplate, std::nullopt, &enemy);
   Slider* slider = bar.FindInChildren<Slider>(true);
   if (slider) {
     slider->SetMaxValue(hp);

@@ -6,7 +6,8 @@ namespace rr {
 class Component;
 class Node;
 
-/// Instantiates the bar template at the enemy's pose as its child and returns the first slider
+/// Instantiates the bar template as the enemy's child, its root's authored pose taken in the
+/// enemy's frame (the shipped bar's root floats over the head), and returns the first slider
 /// below it (or null), with its maximum and value set to hp.
 Component* AttachHealthBar(Node& enemy, const Node& barTemplate, float hp);
 /// Shows hp on a slider returned by AttachHealthBar (null is skipped).

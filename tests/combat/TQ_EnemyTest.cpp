@@ -30,7 +30,8 @@ TEST_F(Enemies, DamageShowsAPopupAtTheEnemyAndTheHealthBarFollowsHp) {
   content.Write("assets/TQ_Settings.json",
                 R"({"format": 1, "type": "TQ_Settings", "hpCanvas": "template:Bar", "pointsCanvas": "template:Popup"})");
   content.Write("templates/Bar.json",
-                R"({"format": 1, "node": {"name": "Bar", "children": [{"name": "Fill", "components": [{"type": "Slider"}]}]}})");
+                R"({"format": 1, "node": {"name": "Bar", "position": [0, 2, 0],
+                    "children": [{"name": "Fill", "components": [{"type": "Slider"}]}]}})");
   content.Write("templates/Popup.json",
                 R"({"format": 1, "node": {"name": "Popup", "components": [{"type": "CombatPopup"}]}})");
   CombatPopup::shown.clear();
@@ -38,6 +39,7 @@ TEST_F(Enemies, DamageShowsAPopupAtTheEnemyAndTheHealthBarFollowsHp) {
   auto* bar = dynamic_cast<Slider*>(e.hpSlider.Get());
   ASSERT_NE(bar, nullptr) << "the bar is instantiated under the enemy when it is created";
   EXPECT_TRUE(bar->GetNode().IsDescendantOf(e.GetNode()));
+  EXPECT_EQ(bar->GetNode().Parent()->Position(), glm::vec3(4, 2, 7)) << "the bar's own pose counts from the enemy";
   EXPECT_FLOAT_EQ(bar->MaxValue(), 100.0f);
   EXPECT_FLOAT_EQ(bar->Value(), 100.0f);
   e.Damage(12.6f);
