@@ -46,6 +46,7 @@ class Collider : public Component {
   std::uint64_t syncedChain_ = 0;       // ChainStamp of the node and its ancestors then
   int syncedLayer_ = -1;
   std::size_t listSlot_ = 0;            // place in the system's collider list
+  std::size_t watchSlot_ = 0;           // place in the system's list of watched colliders
   // The contact and trigger hooks the components of the nodes its events go to may have, as of
   // ComponentIndex::ListenerChanges() == receiverHooksAt_.
   std::uint8_t receiverHooks_ = 0;

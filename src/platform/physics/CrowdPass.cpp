@@ -1,6 +1,7 @@
 #include "platform/physics/CrowdPass.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace rr {
@@ -16,7 +17,7 @@ std::uint32_t CellHash(std::int32_t cx, std::int32_t cz) {
 }
 
 // One pair: 1 if they touch (0 otherwise), pushed apart when they overlap.
-int Separate(CrowdMember& a, CrowdMember& b) {
+inline int Separate(CrowdMember& a, CrowdMember& b) {
   if (!(a.crowdMask & b.layerBit)) return 0;
   if (a.bottom >= b.top || b.bottom >= a.top) return 0;
   const float dx = b.x - a.x, dz = b.z - a.z;
@@ -65,20 +66,39 @@ int CrowdPass::Run(std::vector<CrowdMember>& members) {
   for (const CrowdMember& m : members) widest = std::max(widest, m.radius);
   const float cell = std::max(2.0f * widest + kTouchMargin, 1e-3f);
   const float perCell = 1.0f / cell;
-  std::size_t buckets = 1;
-  while (buckets < 2 * n) buckets <<= 1;
-  const std::uint32_t mask = static_cast<std::uint32_t>(buckets - 1);
 
-  // Counting sort of the members by bucket, each bucket in member order, copied so that the
-  // members of one cell lie side by side.
   cellX_.resize(n);
   cellZ_.resize(n);
-  bucket_.resize(n);
-  start_.assign(buckets + 1, 0);
+  std::int32_t minX = INT32_MAX, minZ = INT32_MAX, maxX = INT32_MIN, maxZ = INT32_MIN;
   for (std::size_t i = 0; i < n; ++i) {
     cellX_[i] = static_cast<std::int32_t>(std::floor(members[i].x * perCell));
     cellZ_[i] = static_cast<std::int32_t>(std::floor(members[i].z * perCell));
-    bucket_[i] = CellHash(cellX_[i], cellZ_[i]) & mask;
+    minX = std::min(minX, cellX_[i]);
+    maxX = std::max(maxX, cellX_[i]);
+    minZ = std::min(minZ, cellZ_[i]);
+    maxZ = std::max(maxZ, cellZ_[i]);
+  }
+  // Where the crowd's box holds few enough cells, every cell has a bucket of its own, row by row,
+  // so neighbours lie side by side in memory; a crowd spread thin over a large world is hashed.
+  const std::int64_t width = std::int64_t{maxX} - minX + 1, rows = std::int64_t{maxZ} - minZ + 1;
+  const bool dense = width * rows <= static_cast<std::int64_t>(16 * n + 4096);
+  std::size_t buckets = 1;
+  if (dense) {
+    buckets = static_cast<std::size_t>(width * rows);
+  } else {
+    while (buckets < 2 * n) buckets <<= 1;
+  }
+  const std::uint32_t mask = static_cast<std::uint32_t>(buckets - 1);
+  auto bucketOf = [&](std::int32_t cx, std::int32_t cz) {
+    return dense ? static_cast<std::uint32_t>((std::int64_t{cz} - minZ) * width + (cx - minX)) : CellHash(cx, cz) & mask;
+  };
+
+  // Counting sort of the members by bucket, each bucket in member order, copied so that the
+  // members of one cell lie side by side.
+  bucket_.resize(n);
+  start_.assign(buckets + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    bucket_[i] = bucketOf(cellX_[i], cellZ_[i]);
     ++start_[bucket_[i] + 1];
   }
   for (std::size_t b = 1; b <= buckets; ++b) start_[b] += start_[b - 1];
@@ -92,26 +112,39 @@ int CrowdPass::Run(std::vector<CrowdMember>& members) {
   }
 
   // Each pair once: within a cell from its earlier slot, across cells from the cell on the lower
-  // side of the half of the neighbourhood below (a bucket may hold other cells too, so the cell is
-  // checked). Slots of one cell mostly follow each other and share the neighbours' buckets.
+  // side, over the half of the neighbourhood ahead: the next cell in the row and three in the
+  // next row. Hashed buckets may hold other cells too, so there the cell is checked.
+  int touching = 0;
+  auto meet = [&](Slot& a, std::uint32_t from, std::uint32_t to) {
+    for (std::uint32_t l = from; l < to; ++l) touching += Separate(a.m, sorted_[l].m);
+  };
+  auto meetCell = [&](Slot& a, std::int32_t cx, std::int32_t cz, std::uint32_t b) {
+    for (std::uint32_t l = start_[b]; l < start_[b + 1]; ++l)
+      if (sorted_[l].cx == cx && sorted_[l].cz == cz) touching += Separate(a.m, sorted_[l].m);
+  };
   static constexpr std::int32_t kAhead[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
   std::uint32_t ahead[4] = {0, 0, 0, 0};
   std::int32_t lastX = 0, lastZ = 0;
-  int touching = 0;
   for (std::uint32_t k = 0; k < n; ++k) {
     Slot& a = sorted_[k];
-    for (std::uint32_t l = k + 1; l < start_[a.bucket + 1]; ++l)
+    const std::uint32_t own = a.bucket;
+    if (dense) {
+      meet(a, k + 1, start_[own + 1]);
+      if (a.cx < maxX) meet(a, start_[own + 1], start_[own + 2]);
+      if (a.cz < maxZ) {
+        const std::uint32_t below = own + static_cast<std::uint32_t>(width);
+        meet(a, start_[a.cx > minX ? below - 1 : below], start_[a.cx < maxX ? below + 2 : below + 1]);
+      }
+      continue;
+    }
+    for (std::uint32_t l = k + 1; l < start_[own + 1]; ++l)
       if (sorted_[l].cx == a.cx && sorted_[l].cz == a.cz) touching += Separate(a.m, sorted_[l].m);
     if (k == 0 || a.cx != lastX || a.cz != lastZ) {
-      for (int d = 0; d < 4; ++d) ahead[d] = CellHash(a.cx + kAhead[d][0], a.cz + kAhead[d][1]) & mask;
+      for (int d = 0; d < 4; ++d) ahead[d] = bucketOf(a.cx + kAhead[d][0], a.cz + kAhead[d][1]);
       lastX = a.cx;
       lastZ = a.cz;
     }
-    for (int d = 0; d < 4; ++d) {
-      const std::int32_t cx = a.cx + kAhead[d][0], cz = a.cz + kAhead[d][1];
-      for (std::uint32_t l = start_[ahead[d]]; l < start_[ahead[d] + 1]; ++l)
-        if (sorted_[l].cx == cx && sorted_[l].cz == cz) touching += Separate(a.m, sorted_[l].m);
-    }
+    for (int d = 0; d < 4; ++d) meetCell(a, a.cx + kAhead[d][0], a.cz + kAhead[d][1], ahead[d]);
   }
   for (std::size_t k = 0; k < n; ++k) members[order_[k]] = sorted_[k].m;
   return touching;

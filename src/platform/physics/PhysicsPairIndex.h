@@ -1,7 +1,8 @@
 #pragma once
 // Where a touching pair sits in PhysicsWorld's dense pair list, by the pair's key (its two object
-// ids). Looked up once per Bullet manifold each step, so it is an open-addressed table in one block
-// of memory (linear probing, deletion by shifting back) rather than a node per entry.
+// ids), and where a body sits in its body list, by its id. Looked up per manifold and per moved
+// body each step, so it is an open-addressed table in one block of memory (linear probing,
+// deletion by shifting back) rather than a node per entry.
 #include <cstdint>
 #include <vector>
 

@@ -80,11 +80,11 @@ PhysicsSystem* PhysicsSystem::Find() { return Engine::Exists() ? Engine::Current
 // Registration
 
 template <class T>
-void PhysicsSystem::SwapRemove(std::vector<T*>& list, T& item) {
-  const std::size_t slot = item.listSlot_;
+void PhysicsSystem::SwapRemove(std::vector<T*>& list, T& item, std::size_t T::*slotOf) {
+  const std::size_t slot = item.*slotOf;
   if (slot >= list.size() || list[slot] != &item) return;
   list[slot] = list.back();
-  list[slot]->listSlot_ = slot;
+  list[slot]->*slotOf = slot;
   list.pop_back();
 }
 
@@ -127,6 +127,7 @@ void PhysicsSystem::Remove(RigidBody& rb) {
   rb.attached_.clear();
   for (Collider* c : orphans) {
     SwapRemove(colliders_, *c);
+    SwapRemove(watched_, *c, &Collider::watchSlot_);
     c->system_ = nullptr;
     c->id_ = {};
     c->body_ = nullptr;
@@ -175,6 +176,10 @@ void PhysicsSystem::Add(Collider& c) {
   c.syncedLayer_ = d.layer;
   c.listSlot_ = colliders_.size();
   colliders_.push_back(&c);
+  if (!body || d.trigger) {
+    c.watchSlot_ = watched_.size();
+    watched_.push_back(&c);
+  }
   if (body) body->attached_.push_back(&c);
 }
 
@@ -182,6 +187,7 @@ void PhysicsSystem::Remove(Collider& c) {
   if (c.system_ != this) return;
   world_.RemoveCollider(c.id_);
   SwapRemove(colliders_, c);
+  SwapRemove(watched_, c, &Collider::watchSlot_);
   if (RigidBody* body = c.body_) std::erase(body->attached_, &c);
   c.system_ = nullptr;
   c.id_ = {};
@@ -208,11 +214,12 @@ void PhysicsSystem::PullMovedNodes() {
     rb->syncedVersion_ = n.TransformVersion();
     rb->syncedChain_ = chain;
   }
-  for (Collider* c : colliders_) {
+  // Solid colliders on a body follow the body's layer and pose; only the others are watched.
+  for (Collider* c : watched_) {
     Node& n = c->GetNode();
     if (n.Layer() != c->syncedLayer_) {
       c->syncedLayer_ = n.Layer();
-      world_.SetColliderLayer(c->id_, n.Layer());  // solid colliders on a body follow the body's layer
+      world_.SetColliderLayer(c->id_, n.Layer());
     }
     if (c->body_) continue;
     const std::uint64_t chain = ChainStamp(n);

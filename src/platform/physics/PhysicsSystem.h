@@ -76,11 +76,12 @@ class PhysicsSystem : public EngineSystem {
   // Takes `item` out of `list` in constant time (the last one moves into its slot): a crowd dies
   // one zombie at a time.
   template <class T>
-  static void SwapRemove(std::vector<T*>& list, T& item);
+  static void SwapRemove(std::vector<T*>& list, T& item, std::size_t T::*slotOf = &T::listSlot_);
 
   PhysicsWorld world_;
   std::vector<RigidBody*> bodies_;       // enabled bodies (removed in their Disabled hook)
   std::vector<Collider*> colliders_;     // enabled colliders (removed in their Disabled hook)
+  std::vector<Collider*> watched_;       // those with an object of their own: triggers, and those without a body
   std::uint64_t removalsAtGather_ = 0;   // the world's Removals() when the step's events were gathered
   Contact contact_;                      // what the contact hooks receive, its points buffer kept across events
 };

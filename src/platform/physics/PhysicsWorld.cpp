@@ -15,8 +15,9 @@ using Impl = PhysicsWorld::Impl;
 // Impl helpers
 
 Impl::Body* Impl::FindBody(BodyId id) const {
-  auto it = bodies.find(id.value);
-  return it == bodies.end() ? nullptr : it->second.get();
+  if (!id) return nullptr;
+  const std::uint32_t at = bodyIndex.Find(id.value);
+  return at == PhysicsPairIndex::kNone ? nullptr : bodyList[at];
 }
 
 Impl::Collider* Impl::FindCollider(ColliderId id) const {
@@ -279,6 +280,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   b.rb->setUserPointer(&b);
   b.listIndex = m.bodyList.size();
   m.bodyList.push_back(&b);
+  m.bodyIndex.Set(b.id.value, static_cast<std::uint32_t>(b.listIndex));
   m.InsertBody(b);
   BodyId id = b.id;
   m.bodies.emplace(id.value, std::move(body));
@@ -311,6 +313,8 @@ void PhysicsWorld::DestroyBody(BodyId id) {
   m.bodyList[b->listIndex] = last;
   last->listIndex = b->listIndex;
   m.bodyList.pop_back();
+  m.bodyIndex.Erase(id.value);
+  if (last != b) m.bodyIndex.Set(last->id.value, static_cast<std::uint32_t>(last->listIndex));
   m.bodies.erase(id.value);
 }
 

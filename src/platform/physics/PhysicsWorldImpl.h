@@ -95,6 +95,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<std::uint32_t, std::unique_ptr<Body>> bodies;
   std::unordered_map<std::uint32_t, std::unique_ptr<Collider>> colliders;
   std::vector<Body*> bodyList;
+  PhysicsPairIndex bodyIndex;                      ///< a body's id -> its place in `bodyList` (one probe, no node)
   std::vector<Collider*> ridingTriggers;           ///< triggers attached to bodies, placed before each step
   std::vector<Body*> crowdList;                    ///< the crowd bodies, in the order the pass takes them
   std::vector<CrowdMember> crowdMembers;           ///< the pass's view of crowdList, kept across steps

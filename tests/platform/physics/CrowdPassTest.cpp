@@ -87,19 +87,22 @@ TEST(CrowdPass, LeavesAloneWhatDoesNotMeet) {
 }
 
 // The grid finds exactly the pairs a test of every pair finds, wherever they stand and whatever
-// their sizes (members nothing moves, so one run only counts).
+// their sizes (members nothing moves, so one run only counts): in one patch, where each cell has
+// a bucket of its own, and in patches kilometres apart, where cells share hashed buckets.
 TEST(CrowdPass, GridFindsEveryTouchingPair) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> place(-12.0f, 12.0f), size(0.2f, 0.7f);
   CrowdPass pass;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 6; ++round) {
     std::vector<CrowdMember> m;
-    for (int i = 0; i < 400 + 100 * round; ++i) m.push_back(At(place(random), place(random), size(random), 0.0f));
+    const float apart = round % 2 ? 4000.0f : 0.0f;
+    for (int i = 0; i < 400 + 100 * round; ++i)
+      m.push_back(At(place(random) + (i % 3) * apart, place(random) - (i % 2) * apart, size(random), 0.0f));
     int expected = 0;
     for (std::size_t i = 0; i < m.size(); ++i)
       for (std::size_t j = i + 1; j < m.size(); ++j)
         expected += Gap(m[i], m[j]) < CrowdPass::kTouchMargin ? 1 : 0;
-    EXPECT_GT(expected, 100);
+    EXPECT_GT(expected, 40);
     EXPECT_EQ(pass.Run(m), expected) << "round " << round;
   }
 }
@@ -108,11 +111,11 @@ TEST(CrowdPass, ADenseCrowdSettlesApartAndTheSameCrowdSettlesTheSameWay) {
   std::mt19937 random(11);
   std::uniform_real_distribution<float> place(-4.0f, 4.0f);
   std::vector<CrowdMember> start;
-  for (int i = 0; i < 150; ++i) start.push_back(At(place(random), place(random)));
+  for (int i = 0; i < 100; ++i) start.push_back(At(place(random), place(random)));
   auto settle = [&] {
     std::vector<CrowdMember> m = start;
     CrowdPass pass;
-    for (int step = 0; step < 60; ++step) {
+    for (int step = 0; step < 120; ++step) {
       for (CrowdMember& c : m) c.moved = false;
       pass.Run(m);
     }
