@@ -1,6 +1,9 @@
 // Physics step cost through our layer (PhysicsSystem: nodes, components, layers, events) against
 // the same bodies in bare Bullet, in the same run: zombie-sized capsules (radius 0.4, total height
 // 1.8, rotation frozen) walking on a ground plane, plus one raycast vehicle. Prints the ratio.
+// Each runs twice: spread out (1.1 m apart) and packed shoulder to shoulder (0.78 m apart, every
+// zombie pressing on its neighbours, as a crowd round the car does): our layer keeps a crowd apart
+// with its crowd pass, bare Bullet with contacts.
 #include "platform/content/Resources.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -16,20 +19,24 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <vector>
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr float kSpacing = 1.1f;
-std::map<std::pair<int, int>, double> gSecondsPerStep;  // (variant, count) -> seconds
+constexpr float kSpread = 1.1f;
+constexpr float kPacked = 0.78f;
+// (variant: 0 ours, 1 bare; packed; count) -> seconds per step
+std::map<std::tuple<int, bool, int>, double> gSecondsPerStep;
 
 // Where zombie i stands and how it walks: a slow circle around its spot, so neighbours jostle
 // while the crowd keeps its density however long the benchmark runs.
-glm::vec3 Spot(int i, int n) {
+glm::vec3 Spot(int i, int n, bool packed) {
+  const float spacing = packed ? kPacked : kSpread;
   int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-  return {(i % side - side / 2) * kSpacing, 0.9f, (i / side - side / 2) * kSpacing + 8.0f};
+  return {(i % side - side / 2) * spacing, 0.9f, (i / side - side / 2) * spacing + 8.0f};
 }
 glm::vec3 Walk(int i, long step) {
   float a = 0.7f * i + step * kDt * 1.2f;
@@ -38,6 +45,7 @@ glm::vec3 Walk(int i, long step) {
 
 void OurLayer(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  const bool packed = state.range(1) != 0;
   rr::Engine engine;
   rr::PhysicsSystem& physics = rr::PhysicsSystem::Install(engine);
   engine.OpenScene("Bench");
@@ -51,7 +59,7 @@ void OurLayer(benchmark::State& state) {
   for (int i = 0; i < n; ++i) {
     rr::Node& z = engine.CreateNode("Zombie");
     z.SetLayer(enemyLayer);
-    z.SetPosition(Spot(i, n));
+    z.SetPosition(Spot(i, n, packed));
     auto& rb = z.Add<rr::RigidBody>();
     rb.mass = 70.0f;
     rb.SetFreezeRotation(glm::bvec3(true));
@@ -71,10 +79,12 @@ void OurLayer(benchmark::State& state) {
     ++step;
   }
   state.counters["bodies"] = n;
+  state.counters["packed"] = packed;
 }
 
 void BareBullet(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  const bool packed = state.range(1) != 0;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher(&config);
   btDbvtBroadphase broadphase;
@@ -91,7 +101,7 @@ void BareBullet(benchmark::State& state) {
     btVector3 inertia;
     capsule.calculateLocalInertia(70.0f, inertia);
     auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(70.0f, nullptr, &capsule, inertia));
-    glm::vec3 p = Spot(i, n);
+    glm::vec3 p = Spot(i, n, packed);
     body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
     body->setAngularFactor(btVector3(0, 0, 0));
     body->setDamping(0.0f, 0.05f);
@@ -143,6 +153,7 @@ void BareBullet(benchmark::State& state) {
   world.removeRigidBody(&chassis);
   world.removeRigidBody(&ground);
   state.counters["bodies"] = n;
+  state.counters["packed"] = packed;
 }
 
 // Keeps each run's mean time per step for the ratio line.
@@ -153,7 +164,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
       int variant = r.benchmark_name().find("OurLayer") != std::string::npos ? 0 : 1;
       int count = static_cast<int>(r.counters.at("bodies").value);
-      gSecondsPerStep[{variant, count}] = r.real_accumulated_time / static_cast<double>(r.iterations);
+      bool packed = r.counters.at("packed").value != 0.0;
+      gSecondsPerStep[{variant, packed, count}] = r.real_accumulated_time / static_cast<double>(r.iterations);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -161,27 +173,30 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-BENCHMARK(OurLayer)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareBullet)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurLayer)->ArgsProduct({{300, 1000, 3000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareBullet)->ArgsProduct({{300, 1000, 3000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (int n : {300, 1000, 3000}) {
-    auto ours = gSecondsPerStep.find({0, n});
-    auto bare = gSecondsPerStep.find({1, n});
-    if (ours == gSecondsPerStep.end() || bare == gSecondsPerStep.end() || bare->second <= 0.0) continue;
-    std::printf("physics step, %d capsules + 1 vehicle: our layer %.3f ms, bare Bullet %.3f ms, ratio %.2f\n", n,
-                ours->second * 1e3, bare->second * 1e3, ours->second / bare->second);
+  for (bool packed : {false, true}) {
+    const char* how = packed ? "packed" : "spread";
+    for (int n : {300, 1000, 3000}) {
+      auto ours = gSecondsPerStep.find({0, packed, n});
+      auto bare = gSecondsPerStep.find({1, packed, n});
+      if (ours == gSecondsPerStep.end() || bare == gSecondsPerStep.end() || bare->second <= 0.0) continue;
+      std::printf("physics step, %d capsules %s + 1 vehicle: our layer %.3f ms, bare Bullet %.3f ms, ratio %.2f\n", n,
+                  how, ours->second * 1e3, bare->second * 1e3, ours->second / bare->second);
+    }
+    // The grid keeps one spacing at every size: a cost per body that grows here is per-body work,
+    // not a denser crowd.
+    auto at300 = gSecondsPerStep.find({0, packed, 300});
+    auto at3000 = gSecondsPerStep.find({0, packed, 3000});
+    if (at300 != gSecondsPerStep.end() && at3000 != gSecondsPerStep.end() && at300->second > 0.0)
+      std::printf("our layer, %s, one density: cost per body at 3000 / at 300 = %.2fx\n", how,
+                  (at3000->second / 3000.0) / (at300->second / 300.0));
   }
-  // The grid keeps one spacing at every size: a cost per body that grows here is per-body work,
-  // not a denser crowd.
-  auto at300 = gSecondsPerStep.find({0, 300});
-  auto at3000 = gSecondsPerStep.find({0, 3000});
-  if (at300 != gSecondsPerStep.end() && at3000 != gSecondsPerStep.end() && at300->second > 0.0)
-    std::printf("our layer, one density: cost per body at 3000 / at 300 = %.2fx\n",
-                (at3000->second / 3000.0) / (at300->second / 300.0));
   benchmark::Shutdown();
   return 0;
 }
