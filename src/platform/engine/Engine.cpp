@@ -310,7 +310,10 @@ void Engine::RunEveryFrame() {
   inPass = true;
   const std::vector<Component*>& list = index.everyFrames.items;
   const size_t n = list.size();
+  // A crowd's components lie apart in memory: the one after next is fetched while this one runs.
+  constexpr size_t kAhead = 2;
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n && list[i + kAhead]) __builtin_prefetch(list[i + kAhead]);
     Component* c = list[i];
     if (c && c->Runs()) c->EveryFrame();
   }

@@ -29,6 +29,14 @@ class Handle {
   explicit operator bool() const { return !ref.expired(); }
   /// True while the object lives.
   bool Alive() const { return !ref.expired(); }
+  /// Asks the processor to fetch the object (and the count made with it) ahead of a Get, so a
+  /// loop over a crowd's handles waits for their memory once, not once each.
+  void Prefetch() const {
+    if (object) {
+      __builtin_prefetch(reinterpret_cast<const char*>(static_cast<const Object*>(object)) - 16);
+      __builtin_prefetch(reinterpret_cast<const char*>(static_cast<const Object*>(object)) + 48);
+    }
+  }
   /// Empties the handle.
   void Reset() {
     ref.reset();

@@ -78,6 +78,7 @@ void AnimatorComponent::WritePose() {
   poseSettled = settled;
   const std::vector<std::string>& paths = animator.Paths();
   targets.resize(paths.size());
+  for (const Handle<Node>& target : targets) target.Prefetch();
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const LocalPose& p = pose[i];
     if (!p.position && !p.rotation && !p.scale) continue;
