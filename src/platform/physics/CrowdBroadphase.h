@@ -16,7 +16,7 @@ class CrowdBroadphase : public btDbvtBroadphase {
   /// The collision object's user index 3 of a crowd body, set before the object enters the world.
   static constexpr int kCrowdObject = 1;
   /// How much larger than the body a crowd leaf is made when it must move, in metres.
-  static constexpr btScalar kCrowdLeafMargin = 0.15f;
+  static constexpr btScalar kCrowdLeafMargin = 0.3f;
 
   btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                  int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;

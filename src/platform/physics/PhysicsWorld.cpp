@@ -402,6 +402,7 @@ void PhysicsWorld::SetMass(BodyId body, float mass) {
     b->rb->getCollisionShape()->calculateLocalInertia(b->desc.mass, inertia);
     b->rb->setMassProps(b->desc.mass, inertia);
     b->rb->updateInertiaTensor();
+    m.RefreshCrowdMass(*b);
   } else if (wasDynamic != Impl::IsDynamic(*b)) {
     m.world->removeRigidBody(b->rb.get());
     m.InsertBody(*b);

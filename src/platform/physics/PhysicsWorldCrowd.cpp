@@ -42,49 +42,61 @@ void Impl::UpdateCrowdMembership(Body& b) {
     LeaveCrowd(b);
     return;
   }
-  b.crowdRadius = radius;
-  b.crowdHalfHeight = halfHeight;
-  if (b.crowdIndex != kNotInCrowd) return;
-  b.crowdIndex = crowdList.size();
-  crowdList.push_back(&b);
+  if (b.crowdIndex == kNotInCrowd) {
+    b.crowdIndex = crowdList.size();
+    crowdList.push_back(&b);
+    crowdBodies.emplace_back();
+    crowdMembers.emplace_back();
+  }
+  crowdBodies[b.crowdIndex] = CrowdBody{b.rb.get(), halfHeight};
+  CrowdMember& m = crowdMembers[b.crowdIndex];
+  m.radius = radius;
+  m.layerBit = 1u << layer;
+  m.crowdMask = crowdMask;
+  RefreshCrowdMass(b);
+}
+
+void Impl::RefreshCrowdMass(const Body& b) {
+  if (b.crowdIndex != kNotInCrowd) crowdMembers[b.crowdIndex].inverseMass = IsDynamic(b) ? 1.0f / b.desc.mass : 0.0f;
 }
 
 void Impl::LeaveCrowd(Body& b) {
   if (b.crowdIndex == kNotInCrowd) return;
+  const std::size_t at = b.crowdIndex;
   Body* last = crowdList.back();
-  crowdList[b.crowdIndex] = last;
-  last->crowdIndex = b.crowdIndex;
+  crowdList[at] = last;
+  crowdBodies[at] = crowdBodies.back();
+  crowdMembers[at] = crowdMembers.back();
+  last->crowdIndex = at;
   crowdList.pop_back();
+  crowdBodies.pop_back();
+  crowdMembers.pop_back();
   b.crowdIndex = kNotInCrowd;
   b.rb->setUserIndex3(0);
 }
 
 void Impl::SeparateCrowd() {
+  // What does not change from step to step stays in crowdMembers; only the Bullet bodies are read.
   const std::size_t n = crowdList.size();
-  crowdMembers.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const Body& b = *crowdList[i];
-    const btVector3& at = b.rb->getWorldTransform().getOrigin();
-    const btVector3& v = b.rb->getLinearVelocity();
+    const btRigidBody& rb = *crowdBodies[i].rb;
+    const btVector3& at = rb.getWorldTransform().getOrigin();
+    const btVector3& v = rb.getLinearVelocity();
     CrowdMember& m = crowdMembers[i];
     m.x = at.x();
     m.z = at.z();
-    m.bottom = at.y() - b.crowdHalfHeight;
-    m.top = at.y() + b.crowdHalfHeight;
-    m.radius = b.crowdRadius;
-    m.inverseMass = IsDynamic(b) ? 1.0f / b.desc.mass : 0.0f;
+    m.bottom = at.y() - crowdBodies[i].halfHeight;
+    m.top = at.y() + crowdBodies[i].halfHeight;
     m.vx = v.x();
     m.vz = v.z();
-    m.layerBit = 1u << b.desc.layer;
-    m.crowdMask = layers.CrowdMask(b.desc.layer).value;
-    m.awake = b.rb->isActive();
+    m.awake = rb.isActive();
     m.moved = false;
   }
   crowdTouching = crowdPass.Run(crowdMembers);
   for (std::size_t i = 0; i < n; ++i) {
     const CrowdMember& m = crowdMembers[i];
     if (!m.moved) continue;
-    btRigidBody& rb = *crowdList[i]->rb;
+    btRigidBody& rb = *crowdBodies[i].rb;
     btTransform t = rb.getWorldTransform();
     t.getOrigin().setX(m.x);
     t.getOrigin().setZ(m.z);

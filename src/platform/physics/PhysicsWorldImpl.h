@@ -49,9 +49,7 @@ struct PhysicsWorld::Impl {
     btTransform centreOfMass = btTransform::getIdentity();
     btVector3 preStepVelocity{0, 0, 0};
     std::size_t listIndex = 0;                     ///< place in `bodyList`
-    /// Place in `crowdList` (kNotInCrowd: not a crowd body), and its upright cylinder.
-    std::size_t crowdIndex = kNotInCrowd;
-    float crowdRadius = 0.0f, crowdHalfHeight = 0.0f;
+    std::size_t crowdIndex = kNotInCrowd;          ///< place in `crowdList` (kNotInCrowd: not a crowd body)
   };
   static constexpr std::size_t kNotInCrowd = ~std::size_t{0};
 
@@ -97,8 +95,14 @@ struct PhysicsWorld::Impl {
   std::vector<Body*> bodyList;
   PhysicsPairIndex bodyIndex;                      ///< a body's id -> its place in `bodyList` (one probe, no node)
   std::vector<Collider*> ridingTriggers;           ///< triggers attached to bodies, placed before each step
+  /// A crowd body's Bullet body and half its height.
+  struct CrowdBody {
+    btRigidBody* rb = nullptr;
+    float halfHeight = 0.0f;
+  };
   std::vector<Body*> crowdList;                    ///< the crowd bodies, in the order the pass takes them
-  std::vector<CrowdMember> crowdMembers;           ///< the pass's view of crowdList, kept across steps
+  std::vector<CrowdBody> crowdBodies;              ///< beside crowdList
+  std::vector<CrowdMember> crowdMembers;           ///< beside crowdList: the pass's view, kept across steps
   CrowdPass crowdPass;
   int crowdTouching = 0;                           ///< crowd pairs touching in the last step
 
@@ -131,6 +135,8 @@ struct PhysicsWorld::Impl {
   /// the world: the broadphase reads it then).
   void UpdateCrowdMembership(Body& b);
   void LeaveCrowd(Body& b);
+  /// The crowd pass's inverse mass of a body whose mass or kind changed.
+  void RefreshCrowdMass(const Body& b);
   /// Keeps the crowd bodies apart (before the Bullet step).
   void SeparateCrowd();
   void ApplyMotionSettings(Body& b);

@@ -149,6 +149,17 @@ TEST_F(PhysicsCrowdTest, AHeavyBodyShovesWalkersThroughBulletAndReportsTheContac
       << "the zombie behind is pushed on ahead of it, not walked through";
 }
 
+TEST_F(PhysicsCrowdTest, TheHeavierOfTwoGivesLessGroundAfterItsMassChanges) {
+  BodyId light = Walker(world, {0.0f, 0.0f, 0.0f});
+  BodyId heavy = Walker(world, {0.6f, 0.0f, 0.0f});
+  world.SetMass(heavy, 630.0f);  // nine times the other
+  world.Step();
+  const float lightMoved = -world.GetPose(light).position.x;
+  const float heavyMoved = world.GetPose(heavy).position.x - 0.6f;
+  EXPECT_NEAR(lightMoved + heavyMoved, 0.2f, 0.01f);
+  EXPECT_NEAR(lightMoved, 9.0f * heavyMoved, 0.01f);
+}
+
 TEST_F(PhysicsCrowdTest, QueriesSeeCrowdBodies) {
   BodyId zombie = Walker(world, {5.0f, 0.0f, 5.0f});
   world.Step();
