@@ -160,6 +160,35 @@ TEST_F(PhysicsCrowdTest, TheHeavierOfTwoGivesLessGroundAfterItsMassChanges) {
   EXPECT_NEAR(lightMoved, 9.0f * heavyMoved, 0.01f);
 }
 
+TEST_F(PhysicsCrowdTest, CrowdBodiesMeetWallsAndTriggersThroughBullet) {
+  // A wall 3 m ahead, a trigger the walker stands in from the start, one it walks into.
+  ColliderDesc wall;
+  wall.halfExtents = {0.25f, 1.5f, 5.0f};
+  wall.local.position = {3.0f, 1.5f, 0.0f};
+  world.AddCollider(wall);
+  ColliderDesc area;
+  area.trigger = true;
+  area.halfExtents = {1.0f, 1.0f, 1.0f};
+  area.local.position = {0.0f, 1.0f, 0.0f};
+  ColliderId start = world.AddCollider(area);
+  area.local.position = {2.0f, 1.0f, 0.0f};
+  ColliderId ahead = world.AddCollider(area);
+  BodyId zombie = Walker(world, {0.0f, 0.0f, 0.0f});
+  int enteredStart = 0, enteredAhead = 0;
+  for (int step = 0; step < 180; ++step) {
+    world.SetVelocity(zombie, {3.0f, world.GetVelocity(zombie).y, 0.0f});
+    world.Step();
+    for (const ContactEvent& e : world.StepEvents()) {
+      if (e.phase != ContactPhase::Begin || (e.bodyA != zombie && e.bodyB != zombie)) continue;
+      enteredStart += e.colliderA == start || e.colliderB == start;
+      enteredAhead += e.colliderA == ahead || e.colliderB == ahead;
+    }
+  }
+  EXPECT_EQ(enteredStart, 1);
+  EXPECT_EQ(enteredAhead, 1);
+  EXPECT_NEAR(world.GetPose(zombie).position.x, 2.75f - 0.4f, 0.05f) << "the wall holds it";
+}
+
 TEST_F(PhysicsCrowdTest, QueriesSeeCrowdBodies) {
   BodyId zombie = Walker(world, {5.0f, 0.0f, 5.0f});
   world.Step();
