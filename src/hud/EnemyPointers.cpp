@@ -136,16 +136,20 @@ void EnemyPointers::EveryFrame() {
   const glm::vec2 size = own ? own->LastRect().Size() : glm::vec2(0.0f);
   if (!camera || size.x <= 0.0f || size.y <= 0.0f) return;
 
-  struct Seen {
-    glm::vec3 screen;
-    float distance;
-  };
-  std::vector<Seen> outside, inside;
+  std::vector<Seen>& outside = outside_;
+  std::vector<Seen>& inside = inside_;
+  outside.clear();
+  inside.clear();
   const Projection project(*camera, size);
   const glm::vec3 eye = project.eye;
   size_t alive = 0;
-  for (const Handle<TQ_Enemy>& handle : enemies_) {
-    const TQ_Enemy* enemy = handle.Get();
+  // A crowd lies all over memory: fetch each zombie a few ahead, and its node a little later.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < enemies_.size(); ++i) {
+    if (i + kAhead < enemies_.size()) enemies_[i + kAhead].Prefetch();
+    if (i + kAhead / 2 < enemies_.size())
+      if (const TQ_Enemy* soon = enemies_[i + kAhead / 2].Get()) __builtin_prefetch(&soon->GetNode());
+    const TQ_Enemy* enemy = enemies_[i].Get();
     if (!enemy || enemy->died) continue;
     ++alive;
     // Aim at the chest, not the feet.

@@ -66,8 +66,14 @@ class EnemyPointers : public Component {
   Node& Copy(std::vector<Handle<Node>>& pool, size_t index, const Handle<Node>& source);
   void ShowLeft();
 
+  // A zombie as this frame sees it: where on the screen, how far.
+  struct Seen {
+    glm::vec3 screen;
+    float distance;
+  };
   bool playing_ = false;
   std::vector<Handle<TQ_Enemy>> enemies_;
+  std::vector<Seen> outside_, inside_;  // this frame's, kept for their storage
   std::vector<Handle<Node>> arrows_;
   std::vector<Handle<Node>> markers_;
 };
