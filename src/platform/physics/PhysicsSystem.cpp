@@ -209,7 +209,7 @@ void PhysicsSystem::PullMovedNodes() {
     if (chain == rb->syncedChain_) continue;
     const bool touched = n.TransformVersion() != rb->syncedVersion_;
     Pose now{n.Position(), n.Rotation()};
-    if (touched || !SamePose(now, rb->syncedPose_)) world_.Teleport(rb->id_, now);
+    if (touched || !SamePose(now, rb->syncedPose_)) world_.Teleport(rb->id_, now, rb->worldPlace_);
     rb->syncedPose_ = now;
     rb->syncedVersion_ = n.TransformVersion();
     rb->syncedChain_ = chain;

@@ -334,9 +334,15 @@ Pose PhysicsWorld::GetPose(BodyId body) const {
 }
 
 void PhysicsWorld::Teleport(BodyId body, const Pose& pose) {
+  std::uint32_t place = PhysicsPairIndex::kNone;
+  Teleport(body, pose, place);
+}
+
+void PhysicsWorld::Teleport(BodyId body, const Pose& pose, std::uint32_t& place) {
   Impl& m = *impl_;
-  Impl::Body* b = m.FindBody(body);
+  Impl::Body* b = place < m.bodyList.size() && m.bodyList[place]->id == body ? m.bodyList[place] : m.FindBody(body);
   if (!b) return;
+  place = static_cast<std::uint32_t>(b->listIndex);
   btTransform t = ToBt(pose) * b->centreOfMass;
   b->rb->setWorldTransform(t);
   // A kinematic body keeps its last transform for interpolation, so Bullet derives its velocity

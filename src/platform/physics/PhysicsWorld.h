@@ -73,6 +73,9 @@ class PhysicsWorld {
   Pose GetPose(BodyId body) const;
   /// Puts the body at a pose at once (no sweep), keeps its velocity and wakes it.
   void Teleport(BodyId body, const Pose& pose);
+  /// Teleport for a caller that moves the body every step and keeps `place` beside its id: while
+  /// it is still right it spares the lookup, and it is set right otherwise.
+  void Teleport(BodyId body, const Pose& pose, std::uint32_t& place);
   /// World linear velocity.
   glm::vec3 GetVelocity(BodyId body) const;
   /// Sets the world linear velocity and wakes the body.

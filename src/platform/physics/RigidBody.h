@@ -73,6 +73,7 @@ class RigidBody : public Component {
   int syncedLayer_ = -1;
   bool startAsleep_ = false;
   std::size_t listSlot_ = 0;             // place in the system's body list
+  std::uint32_t worldPlace_ = ~0u;       // its place in the world's body list when last moved (a hint)
   std::vector<Collider*> attached_;      // the system's solid colliders and triggers on this body
 };
 
