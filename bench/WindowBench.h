@@ -122,38 +122,44 @@ inline LevelSamples TimeQualityLevels(Session& session, Window& window, int roun
 
 /// How one frame's levels compare.
 struct LevelOrder {
-  double worstTimesFastest = 0.0;  ///< the costliest level's median over "Fastest"'s
+  double worstTimesFastest = 0.0;  ///< the costliest level over "Fastest": the median over rounds of
+                                   ///< each round's ratio, both drawn in the same round, so a spell of
+                                   ///< load on the machine between rounds does not skew it
   int outOfOrder = 0;              ///< levels cheaper than one below them (beyond kSameCost)
 };
+
+/// Level `level` over "Fastest": the median over rounds of each round's ratio (LevelOrder says why).
+inline double TimesFastest(const std::vector<std::vector<double>>& samples, size_t level) {
+  std::vector<double> ratios;
+  for (size_t r = 0; r < samples[level].size() && r < samples[0].size(); ++r)
+    if (samples[0][r] > 0.0) ratios.push_back(samples[level][r] / samples[0][r]);
+  return Median(ratios);
+}
 
 /// Judges one frame's level samples.
 inline LevelOrder JudgeLevels(const std::vector<std::vector<double>>& samples) {
   LevelOrder order;
   if (samples.empty()) return order;
-  const double fastest = Median(samples[0]);
   double highestBelow = 0.0;
   for (size_t i = 0; i < samples.size(); ++i) {
     const double m = Median(samples[i]);
     if (i > 0 && m < highestBelow * (1.0 - kSameCost)) ++order.outOfOrder;
     highestBelow = std::max(highestBelow, m);
-    order.worstTimesFastest = std::max(order.worstTimesFastest, m / fastest);
+    order.worstTimesFastest = std::max(order.worstTimesFastest, TimesFastest(samples, i));
   }
   return order;
 }
 
-/// Prints one frame's medians per level, CPU time then wall-clock time (ratio to "Fastest" in
+/// Prints one frame's medians per level, CPU time then wall-clock time (TimesFastest in
 /// brackets), then the frame's two figures with their goals, judged on the CPU time. Returns the
 /// judgement.
 inline LevelOrder PrintLevels(const std::string& frame, const LevelSamples& samples) {
   const auto& levels = QualitySettings::Shared().Levels();
   std::printf("%s: medians of %zu interleaved rounds per quality level, CPU ms (x Fastest) / wall ms (x Fastest)\n   ",
               frame.c_str(), samples.cpuMs.empty() ? size_t{0} : samples.cpuMs[0].size());
-  const double cpuFastest = samples.cpuMs.empty() ? 1.0 : Median(samples.cpuMs[0]);
-  const double wallFastest = samples.wallMs.empty() ? 1.0 : Median(samples.wallMs[0]);
-  for (size_t i = 0; i < samples.cpuMs.size() && i < levels.size(); ++i) {
-    const double cpu = Median(samples.cpuMs[i]), wall = Median(samples.wallMs[i]);
-    std::printf(" %s %.0f (x%.2f) / %.0f (x%.2f)", levels[i].name.c_str(), cpu, cpu / cpuFastest, wall, wall / wallFastest);
-  }
+  for (size_t i = 0; i < samples.cpuMs.size() && i < levels.size(); ++i)
+    std::printf(" %s %.0f (x%.2f) / %.0f (x%.2f)", levels[i].name.c_str(), Median(samples.cpuMs[i]),
+                TimesFastest(samples.cpuMs, i), Median(samples.wallMs[i]), TimesFastest(samples.wallMs, i));
   std::printf("\n");
   LevelOrder order = JudgeLevels(samples.cpuMs);
   PrintGoal("costliest level / Fastest, CPU time", order.worstTimesFastest, "x", kMostTimesFastest);
