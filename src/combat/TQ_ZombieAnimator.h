@@ -1,9 +1,10 @@
 #pragma once
 // The enemy's animation relay: it answers the enemy's five named messages by asking each of its
 // animators to play the matching state. Point an enemy's message names at these operations
-// (WalkingAnim, AttackAnim, DyingAnim, OnHitAnim, OnStandingUpAnim). SetMoveSpeedFactor (the
-// wave manager's, for the daily wave's double speed) switches the walk to `movingFast`, whose
-// state in the animator file plays the walk clip at that pace, so the feet do not slide.
+// (WalkingAnim, AttackAnim, DyingAnim, OnHitAnim, OnStandingUpAnim). So that the feet do not
+// slide, it sets the animators' `walkSpeedParameter` (the walk state's "speedParameter") to how
+// many times `walkClipSpeed` the zombie moves: its TQ_Enemy's moveSpeed, which the wave manager
+// multiplies for the daily wave's double speed before it sends SetMoveSpeedFactor.
 #include <string>
 #include <vector>
 
@@ -21,11 +22,12 @@ class TQ_ZombieAnimator : public Component {
  public:
   std::vector<Handle<AnimatorComponent>> animator;  ///< empty: every animator on this node and below
   std::string moving = "Walking";                   ///< state of WalkingAnim
-  std::string movingFast = "Walking Fast";          ///< state of WalkingAnim while moving faster than authored
   std::string attacking = "Attacking";              ///< state of AttackAnim
   std::string dying = "Dying";                      ///< state of DyingAnim
   std::string hit = "Hit";                          ///< state of OnHitAnim
   std::string standingUp = "Standing Up";           ///< state of OnStandingUpAnim
+  std::string walkSpeedParameter = "walkSpeed";     ///< animator float parameter of the walk's pace; "" none
+  float walkClipSpeed = 1.0f;                       ///< metres per second at which the walk clip's feet keep pace
 
   /// Plays `moving`.
   void WalkingAnim();
@@ -37,15 +39,17 @@ class TQ_ZombieAnimator : public Component {
   void OnHitAnim();
   /// Plays `standingUp`.
   void OnStandingUpAnim();
-  /// How many times its authored speed the zombie moves: above 1 the walk plays `movingFast`
-  /// (a walk under way switches at once).
+  /// How many times its authored speed the zombie moves; the walk's pace follows at once. With
+  /// a TQ_Enemy on this node the pace follows its moveSpeed (which already holds the factor).
   void SetMoveSpeedFactor(float factor);
+  /// The walk's pace the animators are given: the zombie's speed over `walkClipSpeed`.
+  float WalkRate() const;
 
   void FirstFrame() override;
 
  private:
   void Play(const std::string& state);
-  const std::string& Walk() const { return moveSpeedFactor_ > 1.0f ? movingFast : moving; }
+  void SetWalkRate();
   float moveSpeedFactor_ = 1.0f;
 };
 

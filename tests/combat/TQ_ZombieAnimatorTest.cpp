@@ -2,6 +2,7 @@
 
 #include "combat/CombatFixture.h"
 #include "combat/TQ_ZombieAnimator.h"
+#include "platform/content/ContentErrors.h"
 #include "platform/content/Resources.h"
 #include "platform/render/AnimatorComponent.h"
 #include "platform/render/CameraComponent.h"
@@ -66,6 +67,47 @@ TEST_F(Zombies, TheKindsDifferInReachToughnessAndPace) {
   EXPECT_TRUE(thrower.throwObject.Alive());
   EXPECT_GT(thrower.attackDistance, 3 * walker.attackDistance);
   EXPECT_FALSE(walker.canThrowObjects);
+}
+
+TEST_F(Zombies, TheWalkCycleKeepsPaceWithEachKindsMoveSpeed) {
+  vehicle->GetNode().SetPosition({0, 0, 500});
+  TQ_Enemy& walker = Spawn("Walker", {0, 0, 0});
+  TQ_Enemy& runner = Spawn("Runner", {5, 0, 0});
+  TQ_Enemy& fastRunner = Spawn("Runner", {10, 0, 0});
+  fastRunner.moveSpeed *= 2.0f;  // as the wave manager does for the daily wave's double speed
+  fastRunner.GetNode().SendMessage("SetMoveSpeedFactor", 2.0f);
+  Frames(2);
+  auto walkTime = [](TQ_Enemy& e) {
+    const AnimatorLayerPlay& play = e.GetNode().Get<AnimatorComponent>()->GetAnimator().Layers()[0];
+    EXPECT_EQ(State(e), "Walking");
+    EXPECT_LT(play.previous, 0) << "no fade runs";
+    return play.time;
+  };
+  const float before[] = {walkTime(walker), walkTime(runner), walkTime(fastRunner)};
+  Seconds(0.5f);
+  const float walked = walkTime(walker) - before[0];
+  const float ran = walkTime(runner) - before[1];
+  const float ranFast = walkTime(fastRunner) - before[2];
+  const float walkClip = walker.GetNode().Get<TQ_ZombieAnimator>()->walkClipSpeed;
+  const float runClip = runner.GetNode().Get<TQ_ZombieAnimator>()->walkClipSpeed;
+  ASSERT_GT(walked, 0.0f);
+  EXPECT_NEAR(ran / walked, (3.2f / runClip) / (1.0f / walkClip), 0.01f) << "3.2 m/s against 1 m/s, over each clip's pace";
+  EXPECT_GT(ran / walked, 2.5f);
+  EXPECT_NEAR(ranFast / ran, 2.0f, 0.01f) << "the daily factor multiplies it";
+}
+
+TEST_F(Zombies, ABadWalkClipSpeedSaysHowToFixIt) {
+  Node* t = Resources::Template("ZombieWalker");
+  ASSERT_NE(t, nullptr);
+  Node& n = engine.Instantiate(*t, Pose{{0, 0, 0}, glm::quat(1, 0, 0, 0)});
+  n.Get<TQ_ZombieAnimator>()->walkClipSpeed = 0.0f;
+  ContentErrors::Reset();
+  Frames(2);
+  EXPECT_EQ(ContentErrors::Count(), 1);
+  EXPECT_NE(ContentErrors::First().find("walkClipSpeed is 0; set it to the metres per second the walk clip was made for"),
+            std::string::npos)
+      << ContentErrors::First();
+  ContentErrors::Reset();
 }
 
 // Looks at the five states of the three kinds: written to zombie-states.png in the test output.

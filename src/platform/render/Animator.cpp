@@ -6,7 +6,9 @@
 #include "platform/engine/Json.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <sstream>
 
 namespace rr {
 namespace {
@@ -90,6 +92,12 @@ std::shared_ptr<const AnimatorDescription> ParseAnimatorJson(const std::string& 
         if (!sj["speed"].is_number()) return fail(sat + "/speed", "expected a number");
         state.speed = sj["speed"].get<float>();
       }
+      if (sj.contains("speedParameter")) {
+        if (!sj["speedParameter"].is_string() || sj["speedParameter"].get<std::string>().empty())
+          return fail(sat + "/speedParameter",
+                      "expected the name of a float parameter that multiplies the state's speed, e.g. \"walkSpeed\"");
+        state.speedParameter = sj["speedParameter"].get<std::string>();
+      }
       if (sj.contains("next")) {
         if (!sj["next"].is_string()) return fail(sat + "/next", "expected a state name");
         state.next = sj["next"].get<std::string>();
@@ -134,9 +142,17 @@ std::shared_ptr<const AnimatorDescription> ParseAnimatorJson(const std::string& 
 
 void IndexAnimatorDescription(AnimatorDescription& description) {
   description.paths.clear();
+  description.parameters.clear();
   for (AnimatorLayer& layer : description.layers) {
     for (AnimatorState& state : layer.states) {
       state.nextIndex = state.next.empty() ? -1 : FindState(layer, state.next);
+      state.speedParameterIndex = -1;
+      if (!state.speedParameter.empty()) {
+        auto& names = description.parameters;
+        auto at = std::find(names.begin(), names.end(), state.speedParameter);
+        state.speedParameterIndex = static_cast<int>(at - names.begin());
+        if (at == names.end()) names.push_back(state.speedParameter);
+      }
       state.slots.clear();
       if (!state.clip) continue;
       for (const AnimationTrack& track : state.clip->tracks) {
@@ -168,6 +184,7 @@ Animator::Animator(std::shared_ptr<const AnimatorDescription> description)
     : description_(std::move(description)) {
   if (!description_) return;
   layers_.resize(description_->layers.size());
+  parameters_.assign(description_->parameters.size(), 1.0f);
   for (std::size_t i = 0; i < layers_.size(); ++i) Enter(layers_[i], description_->layers[i].defaultState, 0.0f);
 }
 
@@ -198,6 +215,44 @@ bool Animator::PlayState(const std::string& name, int layer, float fade) {
   return found;
 }
 
+int Animator::ParameterIndex(const std::string& name) const {
+  if (!description_) return -1;
+  const std::vector<std::string>& names = description_->parameters;
+  auto at = std::find(names.begin(), names.end(), name);
+  return at == names.end() ? -1 : static_cast<int>(at - names.begin());
+}
+
+bool Animator::SetFloat(const std::string& name, float value) {
+  const int index = ParameterIndex(name);
+  if (index < 0) {
+    std::string list;
+    if (description_)
+      for (const std::string& n : description_->parameters) list += (list.empty() ? "" : ", ") + n;
+    Log::Error("Animator has no float parameter \"" + name + "\"; its parameters (a state's \"speedParameter\") are: " +
+               (list.empty() ? "none" : list));
+    return false;
+  }
+  if (!std::isfinite(value) || value < 0.0f) {
+    std::ostringstream shown;
+    shown << value;
+    Log::Error("Animator parameter \"" + name + "\" set to " + shown.str() +
+               "; a speed factor is a finite number of 0 or more");
+    return false;
+  }
+  parameters_[static_cast<std::size_t>(index)] = value;
+  return true;
+}
+
+float Animator::GetFloat(const std::string& name) const {
+  const int index = ParameterIndex(name);
+  return index < 0 ? 1.0f : parameters_[static_cast<std::size_t>(index)];
+}
+
+float Animator::Rate(std::size_t layer, int state) const {
+  const AnimatorState& s = State(layer, state);
+  return s.speedParameterIndex < 0 ? s.speed : s.speed * parameters_[static_cast<std::size_t>(s.speedParameterIndex)];
+}
+
 void Animator::PlayCurrent() {
   for (AnimatorLayerPlay& l : layers_) {
     if (l.current < 0) continue;
@@ -211,9 +266,9 @@ void Animator::Update(float dt) {
     AnimatorLayerPlay& l = layers_[i];
     if (l.current < 0) continue;
     const AnimatorState& s = State(i, l.current);
-    l.time += dt * s.speed;
+    l.time += dt * Rate(i, l.current);
     if (l.previous >= 0) {
-      l.previousTime += dt * State(i, l.previous).speed;
+      l.previousTime += dt * Rate(i, l.previous);
       l.fadeElapsed += dt;
       if (l.fadeElapsed >= l.fade) l.previous = -1;
     }

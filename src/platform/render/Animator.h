@@ -7,9 +7,11 @@
 //   {"format": 1, "crossFade": 0.2,
 //    "clips": {"Walk": {clip, see AnimationClip.h}, ...},
 //    "layers": [{"name": "Base", "default": "Walking",
-//                "states": [{"name": "Walking", "clip": "Walk", "speed": 1.0},
+//                "states": [{"name": "Walking", "clip": "Walk", "speed": 1.0, "speedParameter": "walkSpeed"},
 //                           {"name": "Hit", "clip": "Hit", "next": "Walking"}]}],
 //    "farPoses": [{"beyond": 30, "everyFrames": 2}, {"beyond": 60, "everyFrames": 4}]}
+// "speedParameter" (optional) names a float parameter of the animator (SetFloat, 1 until set) that
+// multiplies the state's "speed": a walk clip keeps pace with however fast its owner moves.
 // "next" names the state that follows when a clip that does not loop has played to its end.
 // "farPoses" (optional) lets an animator farther than `beyond` metres from the main camera write
 // its pose only every `everyFrames` frames (steps in increasing distance); its clock and states
@@ -27,6 +29,8 @@ struct AnimatorState {
   std::string name;                              ///< what PlayState names
   std::shared_ptr<const AnimationClip> clip;     ///< what it plays
   float speed = 1.0f;                            ///< playback rate
+  std::string speedParameter;                    ///< float parameter multiplying `speed`; "" none
+  int speedParameterIndex = -1;                  ///< `speedParameter` in the description's `parameters`
   std::string next;                              ///< state after a finished one-shot clip; "" holds
   int nextIndex = -1;                            ///< `next` as an index in its layer; -1 holds
   std::vector<std::size_t> slots;                ///< per clip track: its path's slot (Paths())
@@ -62,11 +66,12 @@ struct AnimatorDescription {
   std::vector<AnimatorLayer> layers;         ///< states and defaults
   std::vector<std::string> paths;            ///< every node path the clips animate, in slot order
   std::vector<FarPoseStep> farPoses;         ///< in increasing distance; empty: every frame
+  std::vector<std::string> parameters;       ///< float parameters the states' speedParameter name
   /// Frames per written pose at this distance from the main camera (1 when near or unset).
   int FramesPerPose(float distance) const;
 };
 
-/// Fills `paths` and every state's `slots` and `nextIndex` from the layers (the parser does it;
+/// Fills `paths`, `parameters` and every state's `slots`, `nextIndex` and `speedParameterIndex` from the layers (the parser does it;
 /// a description built in code calls it once before animators are made from it).
 void IndexAnimatorDescription(AnimatorDescription& description);
 
@@ -88,6 +93,11 @@ class Animator {
   /// fade below 0 takes the default. Playing the state already current keeps it going. False and
   /// an error line naming the states when no layer has it.
   bool PlayState(const std::string& name, int layer = -1, float fade = -1.0f);
+  /// Sets a float parameter (every one starts at 1); false and an error line naming the
+  /// parameters when none has that name, or when the value is not a finite number of 0 or more.
+  bool SetFloat(const std::string& name, float value);
+  /// A float parameter's value; 1 when there is none of that name.
+  float GetFloat(const std::string& name) const;
   /// Restarts the current state of every layer from its beginning.
   void PlayCurrent();
   /// Advances by dt seconds.
@@ -116,11 +126,14 @@ class Animator {
 
  private:
   void SampleState(std::size_t layer, int state, float time, std::vector<LocalPose>& out) const;
+  float Rate(std::size_t layer, int state) const;
+  int ParameterIndex(const std::string& name) const;
   const AnimatorState& State(std::size_t layer, int state) const {
     return description_->layers[layer].states[static_cast<std::size_t>(state)];
   }
   std::shared_ptr<const AnimatorDescription> description_;
   std::vector<AnimatorLayerPlay> layers_;
+  std::vector<float> parameters_;  // by the description's `parameters`
 };
 
 }  // namespace rr

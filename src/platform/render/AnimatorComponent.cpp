@@ -48,6 +48,15 @@ void AnimatorComponent::PlayState(std::string name) {
   poseSettled = false;
 }
 
+void AnimatorComponent::SetFloat(const std::string& name, float value) {
+  if (animator.Layers().empty()) {
+    Log::Error("Animator on '" + GetNode().Path() + "' has no controller to set \"" + name +
+               "\": set its controller field to an animator file name");
+    return;
+  }
+  animator.SetFloat(name, value);
+}
+
 void AnimatorComponent::PlayCurrent() {
   animator.PlayCurrent();
   poseSettled = false;

@@ -28,6 +28,8 @@ class AnimatorComponent : public Component {
 
   /// Cross-fades to the named state on every layer that has it; an unknown name logs the states.
   void PlayState(std::string name);
+  /// Sets one of the animator's float parameters (see Animator::SetFloat); a bad name or value logs why.
+  void SetFloat(const std::string& name, float value);
   /// Plays state 0 on every layer, from the current state's start (restarts what plays).
   void PlayCurrent();
   /// The running animator (empty before creation or without a controller).

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace rr {
 namespace {
 
@@ -78,6 +80,46 @@ TEST(Animator, PlayingTheCurrentStateKeepsItAndPlayCurrentRestarts) {
   EXPECT_NEAR(a.Layers()[0].time, 0.0f, 1e-6f);
 }
 
+TEST(Animator, ASpeedParameterScalesItsStatesRateAndABadOneSaysWhy) {
+  std::string error;
+  auto desc = ParseAnimatorJson(R"({"format": 1, "crossFade": 0.5,
+    "clips": {"Walk": {"length": 10, "loop": true, "tracks": [{"path": "", "position": [[0, 0, 0, 0]]}]}},
+    "layers": [{"states": [{"name": "Walking", "clip": "Walk", "speed": 2, "speedParameter": "walkSpeed"},
+                           {"name": "Shuffling", "clip": "Walk", "speedParameter": "walkSpeed"},
+                           {"name": "Standing", "clip": "Walk"}]}]})",
+                                "a.json", &error);
+  ASSERT_TRUE(desc) << error;
+  EXPECT_EQ(desc->parameters, std::vector<std::string>{"walkSpeed"}) << "two states share one parameter";
+  Animator a(desc);
+  EXPECT_FLOAT_EQ(a.GetFloat("walkSpeed"), 1.0f) << "a parameter starts at 1";
+  a.Update(0.5f);
+  EXPECT_FLOAT_EQ(a.Layers()[0].time, 1.0f) << "speed alone until the parameter is set";
+  EXPECT_TRUE(a.SetFloat("walkSpeed", 3.2f));
+  a.Update(0.5f);
+  EXPECT_FLOAT_EQ(a.Layers()[0].time, 1.0f + 0.5f * 2.0f * 3.2f) << "speed times the parameter";
+  // A state fading out keeps its own scaled rate; a state without the parameter ignores it.
+  a.PlayState("Standing");
+  a.Update(0.25f);
+  EXPECT_FLOAT_EQ(a.Layers()[0].previousTime, 4.2f + 0.25f * 6.4f);
+  EXPECT_FLOAT_EQ(a.Layers()[0].time, 0.25f);
+
+  Log::StartCapture();
+  EXPECT_FALSE(a.SetFloat("runSpeed", 2.0f));
+  EXPECT_TRUE(Log::Contains("Animator has no float parameter \"runSpeed\"; its parameters (a state's \"speedParameter\") are: walkSpeed"));
+  const std::pair<float, const char*> bad[] = {{-1.0f, "-1"},
+                                              {std::numeric_limits<float>::quiet_NaN(), "nan"},
+                                              {std::numeric_limits<float>::infinity(), "inf"}};
+  for (auto [value, shown] : bad) {
+    EXPECT_FALSE(a.SetFloat("walkSpeed", value)) << shown;
+    EXPECT_EQ(Log::Count(std::string("Animator parameter \"walkSpeed\" set to ") + shown +
+                         "; a speed factor is a finite number of 0 or more"),
+              1)
+        << shown;
+  }
+  Log::StopCapture();
+  EXPECT_FLOAT_EQ(a.GetFloat("walkSpeed"), 3.2f) << "a bad value changes nothing";
+}
+
 TEST(Animator, UnknownStateLogsTheStatesAndChangesNothing) {
   Animator a = Zombie();
   Log::StartCapture();
@@ -104,6 +146,10 @@ TEST(Animator, BadFilesSayWhereAndWhat) {
        "a.json: /clips/X/tracks/0/position/1: keys must be in increasing time"},
       {R"({"format": 1, "layers": [{"default": "B", "states": [{"name": "A"}]}]})", "a.json: /layers/0/default:"},
       {R"({"format": 1, "layers": [{"states": [{"name": "A", "next": "B"}]}]})", "a.json: /layers/0/states/0/next:"},
+      {R"({"format": 1, "layers": [{"states": [{"name": "A", "speedParameter": 2}]}]})",
+       "a.json: /layers/0/states/0/speedParameter: expected the name of a float parameter"},
+      {R"({"format": 1, "layers": [{"states": [{"name": "A", "speedParameter": ""}]}]})",
+       "a.json: /layers/0/states/0/speedParameter: expected the name of a float parameter"},
       {R"({"format": 1, "layers": [{"states": [{"name": "A"}]}], "farPoses": {"beyond": 30}})",
        "a.json: /farPoses: expected an array"},
       {R"({"format": 1, "layers": [{"states": [{"name": "A"}]}], "farPoses": [{"beyond": -1, "everyFrames": 2}]})",
