@@ -35,6 +35,29 @@ constexpr float kRadToDeg = 57.29578f;
 // Within the dead zone when acos(cosine) <= kTurnDeadZone degrees, i.e. cosine >= its cosine.
 const double kCosDeadZone = std::cos(double(kTurnDeadZone) / double(kRadToDeg));
 
+// The rotation's +z: the terms of q * (0, 0, 1) that do not vanish, in the order that product
+// adds them, so it differs from Node::Forward at most in the sign of a zero component (which no
+// test below can see). Every zombie's turn starts from it.
+glm::vec3 Facing(const glm::quat& q) {
+  return glm::vec3((q.y * q.w + q.z * q.x) * 2.0f, (q.z * q.y - q.x * q.w) * 2.0f,
+                   1.0f - (q.x * q.x + q.y * q.y) * 2.0f);
+}
+
+// Whether a zombie at `position` facing `f` turns toward target, and which way about up (+1, -1),
+// or 0 while the target lies within the dead zone.
+float TurnSide(glm::vec3 f, glm::vec3 position, glm::vec3 target) {
+  const glm::vec3 d = target - position;
+  // In double: the squared lengths of a vehicle far away or right on top would lose the 1e-15 test.
+  // The cosine test squared, without a root or a division (their latency held up every zombie):
+  // cos >= c (c > 0) is dot >= 0 and dot^2 >= c^2 |f|^2 |d|^2; |f||d| < 1e-15 is |f|^2 |d|^2 < 1e-30.
+  const double lengths = double(glm::dot(f, f)) * double(glm::dot(d, d));
+  if (lengths < 1e-30) return 0.0f;
+  const double dot = glm::dot(f, d);
+  if (dot >= 0.0 && dot * dot >= kCosDeadZone * kCosDeadZone * lengths) return 0.0f;
+  const float side = glm::dot(glm::cross(f, d), glm::vec3(0.0f, 1.0f, 0.0f));
+  return side > 0.0f ? 1.0f : side < 0.0f ? -1.0f : 0.0f;
+}
+
 AudioClipPtr PickClip(const std::vector<AudioClipPtr>& clips) {
   if (clips.empty()) return nullptr;
   return clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))];
@@ -116,7 +139,11 @@ void TQ_Enemy::EveryFrame() {
   Node& node = GetNode();
   const glm::vec3 target = vehicle->GetNode().Position();
   const float dt = Time::Delta();
-  distance = glm::distance(node.Position(), target);
+  // The pose is read once: walking keeps the rotation, and a root keeps exactly the position it
+  // is given (below a parent the world position is read again).
+  glm::vec3 position = node.Position();
+  glm::quat rotation = node.Rotation();
+  distance = glm::distance(position, target);
   canAttack = distance <= attackDistance && !onHitNow;
 
   if (onAttackNow || onHitNow) {
@@ -127,39 +154,20 @@ void TQ_Enemy::EveryFrame() {
     if (!oldCanMove) {
       Send(sendMessageWalking);
       oldCanMove = true;
+      position = node.Position();  // a receiver may have moved or turned it
+      rotation = node.Rotation();
     }
-    Move(node, dt);
+    // Translate along its own +z, spelt out: this runs for every zombie every frame.
+    const glm::vec3 walked = position + rotation * glm::vec3(0.0f, 0.0f, moveSpeed * dt);
+    node.SetPosition(walked);
+    position = node.Parent() ? node.Position() : walked;
   }
-  if (canRotate) Rotate(node, target, dt);
+  if (canRotate) {
+    if (const float s = TurnSide(Facing(rotation), position, target); s != 0.0f)
+      // RotateAround(up, angle, Self), spelt out.
+      node.SetLocalRotation(node.LocalRotation() * glm::angleAxis(glm::radians(s * rotateSpeed * dt), glm::vec3(0.0f, 1.0f, 0.0f)));
+  }
   if (canAttack && !onAttackNow) StartRoutine(OnAttack());
-}
-
-void TQ_Enemy::Move(Node& node, float dt) {
-  // Translate along its own +z, spelt out: this runs for every zombie every frame.
-  node.SetPosition(node.Position() + node.Rotation() * glm::vec3(0.0f, 0.0f, moveSpeed * dt));
-}
-
-void TQ_Enemy::Rotate(Node& node, glm::vec3 target, float dt) {
-  glm::vec3 f = node.Forward();
-  glm::vec3 d = target - node.Position();
-  // In double: the squared lengths of a vehicle far away or right on top would lose the 1e-15 test.
-  // The cosine test squared, without a root or a division (their latency held up every zombie):
-  // cos >= c (c > 0) is dot >= 0 and dot^2 >= c^2 |f|^2 |d|^2; |f||d| < 1e-15 is |f|^2 |d|^2 < 1e-30.
-  const double lengths = double(glm::dot(f, f)) * double(glm::dot(d, d));
-  if (lengths < 1e-30) return;
-  const double dot = glm::dot(f, d);
-  if (dot >= 0.0 && dot * dot >= kCosDeadZone * kCosDeadZone * lengths) return;
-  float s = Angle(f, d, glm::vec3(0.0f, 1.0f, 0.0f));
-  if (s == 0.0f) return;
-  // RotateAround(up, angle, Self), spelt out.
-  node.SetLocalRotation(node.LocalRotation() * glm::angleAxis(glm::radians(s * rotateSpeed * dt), glm::vec3(0.0f, 1.0f, 0.0f)));
-}
-
-float TQ_Enemy::Angle(glm::vec3 forward, glm::vec3 targetDirection, glm::vec3 up) {
-  float v = glm::dot(glm::cross(forward, targetDirection), up);
-  if (v > 0.0f) return 1.0f;
-  if (v < 0.0f) return -1.0f;
-  return 0.0f;
 }
 
 Routine TQ_Enemy::OnAttack() {

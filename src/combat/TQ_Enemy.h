@@ -78,9 +78,6 @@ class TQ_Enemy : public Component {
   void ContactBegin(const Contact& contact) override;
 
  private:
-  void Move(Node& node, float dt);
-  void Rotate(Node& node, glm::vec3 target, float dt);
-  static float Angle(glm::vec3 forward, glm::vec3 targetDirection, glm::vec3 up);
   Routine OnAttack();
   Routine OnHit();
   void Die();
