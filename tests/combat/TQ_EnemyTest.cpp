@@ -331,6 +331,31 @@ TEST_F(Enemies, TurnsTowardTheVehicleButStaysStillWithinTwoDegrees) {
   }
 }
 
+// The turn is decided from where the step has just taken the zombie: the vehicle 1.4 degrees off
+// its facing before the step lies 2.9 degrees off after it. Under a moved and turned parent too.
+TEST_F(Enemies, TurnsFromWhereItsStepLeftItUnderAParentAsAtTheRoot) {
+  for (bool parented : {false, true}) {
+    Node& horde = engine.CreateNode("Horde");
+    horde.SetPosition({10, 0, 0});
+    horde.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    TQ_Enemy& e = Enemy({0, 0, 0});
+    e.attackDistance = 0.0f;
+    e.moveSpeed = 2.0f / kDt;  // one step of 2 along its facing
+    Node& zombie = e.GetNode();
+    if (parented) zombie.SetParent(&horde, false);
+    const glm::vec3 start = zombie.Position();
+    const glm::vec3 facing = zombie.Forward();
+    PlaceVehicle(*vehicle, parented ? horde.TransformPoint({0.1f, 0, 4}) : glm::vec3(0.1f, 0, 4));
+    Frames(2);  // the first frame takes the vehicle, the second walks and turns
+    EXPECT_NEAR(glm::length(zombie.Position() - start - 2.0f * facing), 0.0f, 1e-4f) << parented;
+    const glm::vec3 f = parented ? glm::inverse(horde.Rotation()) * zombie.Forward() : zombie.Forward();
+    EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 100.0f * kDt, 1e-3f) << parented;
+    engine.Destroy(horde);
+    if (!parented) engine.Destroy(zombie);
+    Frames(1);
+  }
+}
+
 TEST_F(Enemies, DoesNotTurnWithTheVehicleOnItsOwnPosition) {
   TQ_Enemy& e = Enemy({0, 0, 0});
   e.attackDistance = 0.0f;
