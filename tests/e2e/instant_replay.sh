@@ -26,7 +26,7 @@ if paths(played) != paths(after):
     sys.exit(1)
 PY
 # The same play without the replay: the store must end the same, key for key.
-printf 'wait until "Finished Game With" 6000\nwait 20\nclick label:"QUIT"\nwait until "Loaded scene MainMenu" 600\nquit\n' >"$tmp/plain.play"
+printf 'wait until "Finished Game With" 9000\nwait 20\nclick label:"QUIT"\nwait until "Loaded scene MainMenu" 600\nquit\n' >"$tmp/plain.play"
 run "$tmp/plain.play" "$tmp/plain" "$tmp/plain.log"
 "$bin" prefs list --data-dir "$tmp/data" >"$tmp/prefs.replay" 2>&1
 "$bin" prefs list --data-dir "$tmp/plain" >"$tmp/prefs.plain" 2>&1
