@@ -53,7 +53,13 @@ struct Node::Made : Node {
 
 std::shared_ptr<Node> Node::Make(const std::string& name) { return std::make_shared<Made>(name); }
 
-Node::Node(const std::string& n) : name(n), tag(&InternedName("Untagged")), templateName(&InternedName("")) {}
+Node::Node(const std::string& n) : name(n) {
+  // Looked up once, not under the lock at every node made (a wave makes thousands).
+  static const std::string* const kUntagged = &InternedName("Untagged");
+  static const std::string* const kNoTemplate = &InternedName("");
+  tag = kUntagged;
+  templateName = kNoTemplate;
+}
 
 const std::string& Node::InternedName(const std::string& n) {
   static std::mutex guard;

@@ -118,8 +118,8 @@ int CrowdPass::Run(std::vector<CrowdMember>& members) {
   auto meet = [&](Slot& a, std::uint32_t from, std::uint32_t to) {
     for (std::uint32_t l = from; l < to; ++l) touching += Separate(a.m, sorted_[l].m);
   };
-  auto meetCell = [&](Slot& a, std::int32_t cx, std::int32_t cz, std::uint32_t b) {
-    for (std::uint32_t l = start_[b]; l < start_[b + 1]; ++l)
+  auto meetCell = [&](Slot& a, std::int32_t cx, std::int32_t cz, std::uint32_t from, std::uint32_t to) {
+    for (std::uint32_t l = from; l < to; ++l)
       if (sorted_[l].cx == cx && sorted_[l].cz == cz) touching += Separate(a.m, sorted_[l].m);
   };
   static constexpr std::int32_t kAhead[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
@@ -137,14 +137,14 @@ int CrowdPass::Run(std::vector<CrowdMember>& members) {
       }
       continue;
     }
-    for (std::uint32_t l = k + 1; l < start_[own + 1]; ++l)
-      if (sorted_[l].cx == a.cx && sorted_[l].cz == a.cz) touching += Separate(a.m, sorted_[l].m);
+    meetCell(a, a.cx, a.cz, k + 1, start_[own + 1]);
     if (k == 0 || a.cx != lastX || a.cz != lastZ) {
       for (int d = 0; d < 4; ++d) ahead[d] = bucketOf(a.cx + kAhead[d][0], a.cz + kAhead[d][1]);
       lastX = a.cx;
       lastZ = a.cz;
     }
-    for (int d = 0; d < 4; ++d) meetCell(a, a.cx + kAhead[d][0], a.cz + kAhead[d][1], ahead[d]);
+    for (int d = 0; d < 4; ++d)
+      meetCell(a, a.cx + kAhead[d][0], a.cz + kAhead[d][1], start_[ahead[d]], start_[ahead[d] + 1]);
   }
   for (std::size_t k = 0; k < n; ++k) members[order_[k]] = sorted_[k].m;
   return touching;

@@ -7,7 +7,6 @@
 #include "platform/render/CameraComponent.h"
 #include "platform/render/RenderFieldTraits.h"
 
-
 #include <bit>
 
 namespace rr {
