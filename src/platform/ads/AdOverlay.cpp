@@ -35,6 +35,7 @@ std::shared_ptr<Node> LookOnly(const Node& source) {
     to.pattern = from->pattern;
     to.patternTiling = from->patternTiling;
     to.castsShadows = from->castsShadows;
+    to.decal = from->decal;
   }
   for (size_t i = 0; i < source.ChildCount(); ++i) LookOnly(source.Child(i))->SetParent(copy.get(), false);
   return copy;

@@ -30,6 +30,7 @@ struct Material {
   SurfacePattern pattern = SurfacePattern::None;  ///< optional procedural texture
   glm::vec2 patternTiling{1.0f};             ///< pattern repeats over the mesh's uv range
   bool castsShadows = true;                  ///< drawn into the sun's shadow map
+  bool decal = false;                        ///< laid flat on another surface (a road on the ground), see FrameBatches
   bool operator==(const Material&) const = default;
 };
 

@@ -9,7 +9,8 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
       .Field("shading", &MeshRenderer::shading)
       .Field("pattern", &MeshRenderer::pattern)
       .Field("patternTiling", &MeshRenderer::patternTiling)
-      .Field("castsShadows", &MeshRenderer::castsShadows);
+      .Field("castsShadows", &MeshRenderer::castsShadows)
+      .Field("decal", &MeshRenderer::decal);
 }
 
 RR_REGISTER(MeshRenderer)
@@ -22,6 +23,7 @@ Material MeshRenderer::GetMaterial() const {
   m.pattern = pattern;
   m.patternTiling = patternTiling;
   m.castsShadows = castsShadows;
+  m.decal = decal;
   return m;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 namespace rr {
@@ -26,10 +27,37 @@ struct BatchKeyHash {
       h = h * 1000003u ^ bits;
     }
     h = h * 31u + static_cast<std::size_t>(m.shading) * 7u + static_cast<std::size_t>(m.pattern) * 3u +
-        (m.castsShadows ? 1u : 0u);
+        (m.castsShadows ? 1u : 0u) + (m.decal ? 2u : 0u);
     return h;
   }
 };
+
+// A batch's height: its highest instance.
+float DecalHeight(const MeshBatch& b) {
+  float top = -std::numeric_limits<float>::infinity();
+  for (const glm::mat4& w : b.worlds) top = std::max(top, w[3].y);
+  return top;
+}
+
+void LayDecalsFirst(std::vector<MeshBatch>& opaque) {
+  auto firstOther = std::stable_partition(opaque.begin(), opaque.end(), [](const MeshBatch& b) { return b.material.decal; });
+  std::vector<std::pair<float, std::size_t>> heights;  // decal batches by height
+  for (auto it = opaque.begin(); it != firstOther; ++it)
+    heights.push_back({DecalHeight(*it), static_cast<std::size_t>(it - opaque.begin())});
+  if (heights.empty()) return;
+  std::stable_sort(heights.begin(), heights.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<MeshBatch> decals;
+  decals.reserve(heights.size());
+  int distinct = 1;
+  for (std::size_t i = 1; i < heights.size(); ++i) distinct += heights[i].first < heights[i - 1].first ? 1 : 0;
+  int layer = distinct;
+  for (std::size_t i = 0; i < heights.size(); ++i) {
+    if (i > 0 && heights[i].first < heights[i - 1].first) --layer;
+    decals.push_back(std::move(opaque[heights[i].second]));
+    decals.back().decalLayer = layer;
+  }
+  std::move(decals.begin(), decals.end(), opaque.begin());
+}
 
 }  // namespace
 
@@ -64,6 +92,7 @@ FrameBatches BuildBatches(const std::vector<DrawItem>& items, const DetailView* 
     list[it->second].worlds.push_back(w);
     list[it->second].radii.push_back(radius);
   }
+  LayDecalsFirst(out.opaque);
   return out;
 }
 

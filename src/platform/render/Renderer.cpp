@@ -719,7 +719,12 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
     const MeshBatch& b = batches.opaque[i];
     mesh = UseLit(false, b.material.pattern != SurfacePattern::None, frame);
     if (mesh == nullptr) continue;
+    if (b.decalLayer > 0) {  // see FrameBatches: a decal wins the depth test over what it lies on
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.0f, -2.0f * static_cast<float>(b.decalLayer));
+    }
     DrawBatch(b, opaqueFirst[i], false, 0.0f);
+    if (b.decalLayer > 0) glDisable(GL_POLYGON_OFFSET_FILL);
     stats.sceneDrawCalls += 1;
     stats.instances += static_cast<int>(b.worlds.size());
   }

@@ -2,6 +2,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderBatches.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <gtest/gtest.h>
 
 namespace rr {
@@ -100,6 +102,37 @@ TEST(RenderBatches, OneBatchPerMeshAndMaterialPair) {
   EXPECT_EQ(b.opaque[0].worlds.size(), 10u);
   EXPECT_EQ(b.opaque[2].mesh, PrimitiveMesh("sphere"));
   EXPECT_EQ(b.Triangles(), 21 * PrimitiveMesh("box")->TriangleCount() + 10 * PrimitiveMesh("sphere")->TriangleCount());
+}
+
+}  // namespace rr
+
+namespace rr {
+
+TEST(RenderBatches, DecalsComeFirstFromTheTopDownEachHeightALayerOfItsOwn) {
+  auto at = [](float y) { return glm::translate(glm::mat4(1.0f), glm::vec3(0, y, 0)); };
+  Material ground, lane, cross, patch, box;
+  ground.albedo = {0, 1, 0, 1};
+  lane.albedo = {0.5f, 0.4f, 0.3f, 1};
+  cross.albedo = {0.4f, 0.4f, 0.4f, 1};
+  patch.albedo = {0.3f, 0.2f, 0.1f, 1};
+  box.albedo = {1, 0, 0, 1};
+  lane.decal = cross.decal = patch.decal = true;
+  // The ground listed first, as levels do, with the roads on it at 1 cm and the crossing above.
+  std::vector<DrawItem> items{{PrimitiveMesh("plane"), ground, at(0.0f)},   {PrimitiveMesh("plane"), lane, at(0.01f)},
+                              {PrimitiveMesh("box"), box, at(1.0f)},        {PrimitiveMesh("plane"), cross, at(0.011f)},
+                              {PrimitiveMesh("plane"), patch, at(0.01f)},   {PrimitiveMesh("plane"), lane, at(0.005f)}};
+  FrameBatches b = BuildBatches(items);
+  struct Expected {
+    glm::vec4 albedo;
+    int decalLayer;
+  };
+  const Expected expected[] = {{cross.albedo, 2}, {lane.albedo, 1}, {patch.albedo, 1}, {ground.albedo, 0}, {box.albedo, 0}};
+  ASSERT_EQ(b.opaque.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(b.opaque[i].material.albedo, expected[i].albedo) << "batch " << i;
+    EXPECT_EQ(b.opaque[i].decalLayer, expected[i].decalLayer) << "batch " << i;
+  }
+  EXPECT_EQ(b.opaque[1].worlds.size(), 2u) << "a batch is as high as its highest instance";
 }
 
 }  // namespace rr

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace rr {
 
 TEST(RendererState, QualityLevelsReachTheRenderer) {
@@ -164,6 +166,47 @@ TEST(RendererState, OnlyLightsReachingIntoTheViewAreShaded) {
   r.Render(frame, {160, 90});
   EXPECT_EQ(r.Stats().lights, 0) << "the one light is behind the camera";
   r.SetSettings(RenderSettings{});
+}
+
+}  // namespace rr
+
+namespace rr {
+
+// A patch laid flush on the ground and listed before it, seen along its length out to 260 m:
+// every pixel of it is the patch, near and far. Only a decal's depth offset and its place before
+// the ground keep the ground (drawn at the same depth, which the depth test lets through) from
+// being shaded and shown over it.
+TEST(RendererState, ARoadLaidAsADecalHidesTheGroundUnderItAtAnyDistance) {
+  RR_REQUIRE_GL(gl);
+  RenderFrame frame;
+  frame.sun.shadows = ShadowType::None;
+  frame.fog.enabled = false;
+  frame.camera.position = {0, 1.6f, -2};
+  frame.camera.rotation = glm::angleAxis(glm::radians(8.0f), glm::vec3(1, 0, 0));  // a little down
+  Material road, ground;
+  road.albedo = {1, 0, 0, 1};
+  road.emission = {1, 0, 0};
+  road.decal = true;
+  ground.albedo = {0, 1, 0, 1};
+  ground.emission = {0, 1, 0};
+  frame.items.push_back({PrimitiveMesh("plane"), road,
+                         glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, 130}), glm::vec3(8, 1, 260))});
+  frame.items.push_back({PrimitiveMesh("plane"), ground,
+                         glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, 130}), glm::vec3(260, 1, 260))});
+  gl->renderer.SetSettings(RenderSettings{});
+  gl->renderer.Render(frame, {640, 360});
+  test::Pixels p = test::ReadFrame(gl->renderer);
+  gl->renderer.SaveScreenshot(test::OutputPath("decal-road.png"));
+  // Down the middle of the picture, from just under the horizon to the bottom edge, lies the road.
+  int roadPixels = 0, groundPixels = 0;
+  for (float x : {0.49f, 0.5f, 0.51f})
+    for (int y = p.size.y * 2 / 5; y < p.size.y; ++y) {
+      glm::vec3 c = p.At(x, (static_cast<float>(y) + 0.5f) / static_cast<float>(p.size.y));
+      roadPixels += c.r > 0.5f && c.g < 0.4f;
+      groundPixels += c.g > 0.5f && c.r < 0.4f;
+    }
+  EXPECT_EQ(groundPixels, 0) << "ground pixels down the road (see decal-road.png)";
+  EXPECT_EQ(roadPixels, 3 * (p.size.y - p.size.y * 2 / 5));
 }
 
 }  // namespace rr
