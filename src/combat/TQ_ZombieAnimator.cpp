@@ -5,7 +5,11 @@
 #include "platform/engine/Node.h"
 #include "platform/render/AnimatorComponent.h"
 
+#include "platform/engine/Log.h"
+
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 namespace rr {
@@ -38,7 +42,35 @@ void TQ_ZombieAnimator::FirstFrame() {
   }
   if (animator.empty())
     for (AnimatorComponent* a : GetNode().FindAllInChildren<AnimatorComponent>(true)) animator.emplace_back(a);
+  paced_.clear();
+  if (!walkSpeedParameter.empty())
+    for (const Handle<AnimatorComponent>& a : animator)
+      if (AnimatorComponent* playing = a.Get()) {
+        if (HasWalkSpeedParameter(*playing)) paced_.push_back(a);
+      }
+  pacedKnown_ = true;
   SetWalkRate();
+}
+
+bool TQ_ZombieAnimator::HasWalkSpeedParameter(const AnimatorComponent& playing) const {
+  const AnimatorDescription* desc = playing.GetAnimator().Description();
+  if (desc == nullptr) return true;  // no controller: the animator itself says so once
+  const std::vector<std::string>& names = desc->parameters;
+  if (std::find(names.begin(), names.end(), walkSpeedParameter) != names.end()) return true;
+  // One line for every zombie of a template (instances keep its root's name), however many spawn.
+  static std::set<std::string> said;
+  if (!said.insert(GetNode().Name() + "\n" + playing.controller + "\n" + walkSpeedParameter).second) return false;
+  std::string list;
+  for (const std::string& n : names) list += (list.empty() ? "\"" : ", \"") + n + "\"";
+  const std::string file =
+      playing.controller.empty() ? "its animator file" : "content/animations/" + playing.controller + ".animator.json";
+  Log::Error("TQ_ZombieAnimator on '" + GetNode().Path() +
+             "' (said once for all zombies of that name): its animator has no float parameter \"" +
+             walkSpeedParameter + "\" (it has " + (list.empty() ? "none" : list) +
+             "), so its zombies walk at the clip's own pace; give the walk state of " + file +
+             " \"speedParameter\": \"" + walkSpeedParameter +
+             "\", or set walkSpeedParameter to one the animator has, or to \"\" for none");
+  return false;
 }
 
 void TQ_ZombieAnimator::WalkingAnim() {
@@ -61,9 +93,9 @@ float TQ_ZombieAnimator::WalkRate() const {
 }
 
 void TQ_ZombieAnimator::SetWalkRate() {
-  if (walkSpeedParameter.empty()) return;
+  if (!pacedKnown_) return;  // before the first frame; FirstFrame sets it
   const float rate = WalkRate();
-  for (const Handle<AnimatorComponent>& a : animator)
+  for (const Handle<AnimatorComponent>& a : paced_)
     if (AnimatorComponent* playing = a.Get()) playing->SetFloat(walkSpeedParameter, rate);
 }
 

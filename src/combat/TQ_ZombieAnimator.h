@@ -4,7 +4,8 @@
 // (WalkingAnim, AttackAnim, DyingAnim, OnHitAnim, OnStandingUpAnim). So that the feet do not
 // slide, it sets the animators' `walkSpeedParameter` (the walk state's "speedParameter") to how
 // many times `walkClipSpeed` the zombie moves: its TQ_Enemy's moveSpeed, which the wave manager
-// multiplies for the daily wave's double speed before it sends SetMoveSpeedFactor.
+// multiplies for the daily wave's double speed before it sends SetMoveSpeedFactor. An animator
+// without that parameter is said once per template, with the fix, and keeps its clip's pace.
 #include <string>
 #include <vector>
 
@@ -50,7 +51,10 @@ class TQ_ZombieAnimator : public Component {
  private:
   void Play(const std::string& state);
   void SetWalkRate();
+  bool HasWalkSpeedParameter(const AnimatorComponent& playing) const;
   float moveSpeedFactor_ = 1.0f;
+  std::vector<Handle<AnimatorComponent>> paced_;  // the animators that have walkSpeedParameter
+  bool pacedKnown_ = false;                       // paced_ is filled (at the first frame)
 };
 
 }  // namespace rr

@@ -4,6 +4,7 @@
 #include "combat/TQ_ZombieAnimator.h"
 #include "platform/content/ContentErrors.h"
 #include "platform/content/Resources.h"
+#include "platform/engine/Log.h"
 #include "platform/render/AnimatorComponent.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/render/LightComponent.h"
@@ -108,6 +109,35 @@ TEST_F(Zombies, ABadWalkClipSpeedSaysHowToFixIt) {
             std::string::npos)
       << ContentErrors::First();
   ContentErrors::Reset();
+}
+
+// A walk-speed parameter the animator lacks is a mistake in the template: said once for the
+// template however many of its zombies spawn and walk, naming the fix; the zombies still walk.
+TEST_F(Zombies, AWalkSpeedParameterTheAnimatorLacksIsSaidOncePerTemplate) {
+  vehicle->GetNode().SetPosition({0, 0, 500});
+  Log::StartCapture();
+  std::vector<TQ_Enemy*> spawned;
+  for (const char* kind : {"Walker", "Walker", "Walker", "Runner", "Runner"}) {
+    TQ_Enemy& e = Spawn(kind, {spawned.size() * 3.0f, 0, 0});
+    e.GetNode().Get<TQ_ZombieAnimator>()->walkSpeedParameter = "paceOfTheWalk";
+    e.GetNode().SendMessage("SetMoveSpeedFactor", 1.0f);
+    spawned.push_back(&e);
+  }
+  Frames(2);
+  for (TQ_Enemy* e : spawned) e->GetNode().SendMessage("WalkingAnim");
+  Frames(2);
+  std::vector<std::string> said;
+  for (const LogLine& line : Log::Captured())
+    if (line.text.find("paceOfTheWalk") != std::string::npos) said.push_back(line.text);
+  Log::StopCapture();
+  ASSERT_EQ(said.size(), 2u) << "one line each for ZombieWalker and ZombieRunner";
+  for (const std::string& line : said) {
+    EXPECT_NE(line.find("no float parameter \"paceOfTheWalk\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"speedParameter\": \"paceOfTheWalk\""), std::string::npos) << "says how to fix it: " << line;
+  }
+  EXPECT_NE(said[0].find("on 'Walker'"), std::string::npos) << said[0];
+  EXPECT_NE(said[1].find("on 'Runner'"), std::string::npos) << said[1];
+  for (TQ_Enemy* e : spawned) EXPECT_EQ(State(*e), "Walking");
 }
 
 // Looks at the five states of the three kinds: written to zombie-states.png in the test output.
