@@ -2,6 +2,10 @@
 
 #include "platform/app/AppOptions.h"
 
+#include <fstream>
+#include <set>
+#include <sstream>
+
 namespace rr {
 namespace {
 
@@ -38,6 +42,35 @@ TEST(AppOptions, FrameTimesUpToTheEnginesLongestFrameAreKept) {
     EXPECT_FLOAT_EQ(o->dt, std::stof(dt));
     EXPECT_TRUE(o->fixedDt);
   }
+}
+
+}  // namespace
+}  // namespace rr
+
+namespace rr {
+namespace {
+
+// Every option --help prints is in the README's command-line table, and the table lists no
+// option the game does not take: a player reading either learns the same flags.
+TEST(AppOptions, TheReadmeTableListsExactlyTheOptionsHelpPrints) {
+  std::set<std::string> help, readme;
+  std::istringstream usage(AppUsage());
+  for (std::string line; std::getline(usage, line);)
+    if (line.rfind("  --", 0) == 0) help.insert(line.substr(2, line.find(' ', 2) - 2));
+  std::ifstream file(std::string(RR_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(file) << "README.md in the source tree";
+  bool inTable = false;
+  for (std::string line; std::getline(file, line);) {
+    if (line == "| option | meaning |") inTable = true;
+    else if (inTable && line.rfind("|", 0) != 0) break;
+    if (!inTable || line.rfind("| `--", 0) != 0) continue;
+    const std::string cell = line.substr(2, line.find(" |", 2) - 2);
+    for (std::size_t at = cell.find("--"); at != std::string::npos; at = cell.find("--", at + 2))
+      readme.insert(cell.substr(at, cell.find_first_of(" `", at) - at));
+  }
+  ASSERT_FALSE(readme.empty()) << "the table under \"| option | meaning |\"";
+  for (const std::string& o : help) EXPECT_TRUE(readme.count(o)) << o << " is in --help but not in README.md's table";
+  for (const std::string& o : readme) EXPECT_TRUE(help.count(o)) << o << " is in README.md's table but not in --help";
 }
 
 }  // namespace
