@@ -122,7 +122,7 @@ std::shared_ptr<Node> Engine::Clone(const Node& source) {
   CloneMap map;
   std::vector<std::pair<const Component*, Component*>> pairs;
   std::function<std::shared_ptr<Node>(const Node&)> copyTree = [&](const Node& src) {
-    auto n = Node::Make(src.name);
+    auto n = Node::MakeNamed(src.name);
     n->tag = src.tag;
     n->layer = src.layer;
     n->activeSelf = src.activeSelf;
@@ -130,11 +130,13 @@ std::shared_ptr<Node> Engine::Clone(const Node& source) {
     n->localRotation = src.localRotation;
     n->localScale = src.localScale;
     map[&src] = n.get();
+    n->components.reserve(src.components.size());
+    n->children.reserve(src.children.size());
     for (auto& c : src.components) {
       if (c->destroying) continue;
       const TypeInfo* t = c->Type();
       if (!t || !t->create) {
-        Log::Error("Cannot copy a component of node '" + src.name +
+        Log::Error("Cannot copy a component of node '" + src.Name() +
                    "': its class is not registered; give it RR_TYPE in its header and RR_REGISTER in its source.");
         continue;
       }
@@ -183,7 +185,7 @@ Node& Engine::Instantiate(const Node& source, std::optional<Pose> pose, Node* pa
 
 void Engine::Destroy(Node& node, float delaySeconds) {
   if (!node.scene) {
-    Log::Error("Destroy of '" + node.name + "': the node is not in a scene (a template?); templates stay loaded.");
+    Log::Error("Destroy of '" + node.Name() + "': the node is not in a scene (a template?); templates stay loaded.");
     return;
   }
   std::int64_t due = clock.ticks + SecondsToTicks(std::max(0.0f, delaySeconds));

@@ -49,11 +49,15 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
 
 struct Node::Made : Node {
   explicit Made(const std::string& n) : Node(n) {}
+  explicit Made(const std::string* n) : Node(n) {}
 };
 
-std::shared_ptr<Node> Node::Make(const std::string& name) { return std::make_shared<Made>(name); }
+std::shared_ptr<Node> Node::Make(const std::string& name) { return MakePooled<Made>(name); }
+std::shared_ptr<Node> Node::MakeNamed(const std::string* internedName) { return MakePooled<Made>(internedName); }
 
-Node::Node(const std::string& n) : name(n) {
+Node::Node(const std::string& n) : Node(&InternedName(n)) {}
+
+Node::Node(const std::string* interned) : name(interned) {
   // Looked up once, not under the lock at every node made (a wave makes thousands).
   static const std::string* const kUntagged = &InternedName("Untagged");
   static const std::string* const kNoTemplate = &InternedName("");
@@ -161,7 +165,7 @@ Node* Node::Find(const std::string& path) const {
         next = n->parent;
       } else {
         for (auto& ch : n->children)
-          if (ch->name == part) {
+          if (*ch->name == part) {
             next = ch.get();
             break;
           }
@@ -176,7 +180,7 @@ Node* Node::Find(const std::string& path) const {
 }
 
 std::string Node::Path() const {
-  return parent ? parent->Path() + "/" + name : name;
+  return parent ? parent->Path() + "/" + *name : *name;
 }
 
 bool Node::IsDescendantOf(const Node& other) const {
@@ -316,12 +320,12 @@ void Node::SendMessage(const std::string& message, const std::any& argument, Mes
       if (!op) continue;
       received = true;
       if (!op->call(t->fromObject(c.get()), argument))
-        Log::Error("Message '" + message + "' to '" + name + "' (" + t->name + ") has an argument that is not " +
+        Log::Error("Message '" + message + "' to '" + *name + "' (" + t->name + ") has an argument that is not " +
                    (op->argType.empty() ? "empty" : op->argType) + "; send the type the operation takes.");
     }
   }
   if (!received && mode == MessageMode::ReceiverRequired)
-    Log::Error("SendMessage " + message + " has no receiver on node '" + name +
+    Log::Error("SendMessage " + message + " has no receiver on node '" + *name +
                "': declare the operation in a component's Describe on that node, or send it as optional.");
 }
 

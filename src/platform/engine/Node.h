@@ -15,6 +15,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/SlabPool.h"
 
 namespace rr {
 
@@ -34,9 +35,9 @@ class Node : public Object {
   ~Node() override;
 
   /// Node name.
-  const std::string& Name() const { return name; }
+  const std::string& Name() const { return *name; }
   /// Renames the node.
-  void SetName(const std::string& n) { name = n; }
+  void SetName(const std::string& n) { name = &InternedName(n); }
   /// Tag ("Untagged" by default).
   const std::string& Tag() const { return *tag; }
   /// Sets the tag.
@@ -153,7 +154,7 @@ class Node : public Object {
   /// Adds a new component of type T; hooks run at once when the node is active in a scene.
   template <class T, class... Args>
   T& Add(Args&&... args) {
-    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    auto c = MakePooled<T>(std::forward<Args>(args)...);
     T& ref = *c;
     Attach(std::move(c));
     return ref;
@@ -215,6 +216,9 @@ class Node : public Object {
   friend class Engine;
   friend class Scene;
   explicit Node(const std::string& name);
+  explicit Node(const std::string* internedName);
+  // A node named by an already interned name (a clone's), without looking it up again.
+  static std::shared_ptr<Node> MakeNamed(const std::string* internedName);
   struct Made;  // what Make builds: the node and its shared count in one block
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -230,7 +234,8 @@ class Node : public Object {
     return glm::mat4(glm::vec4(worldMatrix[0], 0.0f), glm::vec4(worldMatrix[1], 0.0f),
                      glm::vec4(worldMatrix[2], 0.0f), glm::vec4(worldMatrix[3], 1.0f));
   }
-  // Tags and template names are few and repeat over a crowd: each node points at one shared copy.
+  // Names, tags and template names are few and repeat over a crowd (every zombie has its "Head"
+  // and "ArmL"): each node points at one shared copy.
   static const std::string& InternedName(const std::string& n);
   glm::vec3 ParentedPosition() const;
   glm::vec3 ParentLocal(const glm::vec3& world) const;  // a world point in the parent's frame
@@ -257,7 +262,7 @@ class Node : public Object {
   Scene* scene = nullptr;
   std::vector<std::shared_ptr<Node>> children;
   std::vector<std::shared_ptr<Component>> components;
-  std::string name;
+  const std::string* name;
   const std::string* tag;
   const std::string* templateName;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/engine/ComponentIndex.h"
 #include "platform/engine/FieldTraits.h"
+#include "platform/engine/SlabPool.h"
 #include "platform/engine/TypeInfo.h"
 
 namespace rr {
@@ -156,7 +157,7 @@ const TypeInfo& BuildTypeInfo(const char* name) {
       t.kind = TypeInfo::Kind::Record;
     }
     if constexpr (std::is_base_of_v<Object, T> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-      t.create = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+      t.create = [] { return std::static_pointer_cast<Object>(MakePooled<T>()); };
       t.fromObject = [](Object* o) -> void* { return static_cast<T*>(o); };
     }
     return t;

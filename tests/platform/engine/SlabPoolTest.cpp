@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "EngineTestTypes.h"
+#include "platform/engine/SlabPool.h"
+
+namespace rr::test {
+namespace {
+
+struct Plain : Component {
+  int value = 0;
+};
+
+TEST(SlabPool, BlocksAreDistinctAlignedAndReusedAcrossSlabs) {
+  struct alignas(32) Odd {
+    char bytes[40];
+  };
+  SlabPool pool(sizeof(Odd), alignof(Odd));
+  EXPECT_EQ(pool.BlockSize() % 32, 0u);
+  std::vector<void*> blocks;
+  for (int i = 0; i < 1000; ++i) blocks.push_back(pool.Allocate());  // many slabs
+  std::set<std::uintptr_t> distinct;
+  for (void* b : blocks) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % 32, 0u);
+    distinct.insert(reinterpret_cast<std::uintptr_t>(b));
+  }
+  EXPECT_EQ(distinct.size(), blocks.size());
+  EXPECT_EQ(pool.InUse(), 1000u);
+  // A crowd that dies and respawns takes its old blocks again, no new memory.
+  for (void* b : blocks) pool.Free(b);
+  EXPECT_EQ(pool.InUse(), 0u);
+  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(distinct.count(reinterpret_cast<std::uintptr_t>(pool.Allocate())));
+}
+
+TEST(SlabPool, ThreadsShareAPoolSafely) {
+  SlabPool pool(24, 8);
+  auto churn = [&pool] {
+    std::vector<void*> mine;
+    for (int round = 0; round < 200; ++round) {
+      for (int i = 0; i < 50; ++i) mine.push_back(pool.Allocate());
+      for (void* b : mine) pool.Free(b);
+      mine.clear();
+    }
+  };
+  std::thread a(churn), b(churn);
+  a.join();
+  b.join();
+  EXPECT_EQ(pool.InUse(), 0u);
+}
+
+TEST(SlabPool, ObjectsOfOneKindLieTogetherInTheOrderMade) {
+  Engine engine;
+  Node& root = engine.CreateNode("crowd");
+  std::vector<Plain*> made;
+  for (int i = 0; i < 64; ++i) made.push_back(&engine.CreateNode("z", &root).Add<Plain>());
+  // Within a slab the next one made follows the last: a pass in creation order walks forward.
+  int forward = 0;
+  for (size_t i = 1; i < made.size(); ++i)
+    if (reinterpret_cast<std::uintptr_t>(made[i]) > reinterpret_cast<std::uintptr_t>(made[i - 1])) ++forward;
+  EXPECT_GE(forward, 56);
+  // Names of a crowd's nodes are one shared copy.
+  EXPECT_EQ(&root.Child(0).Name(), &root.Child(63).Name());
+  EXPECT_EQ(root.Child(5).Name(), "z");
+  root.Child(5).SetName("other");
+  EXPECT_EQ(root.Child(5).Name(), "other");
+  EXPECT_EQ(root.Find("other"), &root.Child(5));
+  EXPECT_EQ(root.Child(4).Name(), "z");
+}
+
+}  // namespace
+}  // namespace rr::test
