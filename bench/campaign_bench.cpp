@@ -169,7 +169,7 @@ class Campaign {
       for (TQ_Enemy* e : engine.FindAll<TQ_Enemy>())
         if (!e->died) {
           glm::vec3 at = e->GetNode().Position();
-          std::fprintf(stderr, "wave %d timed out: %s left at %.1f %.1f %.1f\n", wave + 1, e->enemyName.c_str(), at.x, at.y, at.z);
+          std::fprintf(stderr, "wave %d timed out: %s left at %.1f %.1f %.1f\n", wave + 1, e->enemyName->c_str(), at.x, at.y, at.z);
         }
     return game;
   }

@@ -4,7 +4,8 @@
 // paying its points to the vehicle and reporting the kill to the wave manager. It never drives
 // its animation itself: it sends named messages to the node of `sendMessageComponent`, where a
 // relay (TQ_ZombieAnimator) turns them into animator states. All timing is scaled game time, so
-// a paused game (time scale 0) holds walking, attacks and stuns.
+// a paused game (time scale 0) holds walking, attacks and stuns. Names and clip lists are the
+// template's one copy (SharedValue.h); a value set on one zombie is that zombie's own.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SharedValue.h"
 #include "platform/engine/TypeBuilder.h"
 
 namespace rr {
@@ -47,19 +49,19 @@ class TQ_Enemy : public Component {
   bool onAttackNow = false;                 ///< an attack routine runs
   bool onHitNow = false;                    ///< a hit reaction runs
   Handle<RigidBody> rigid;                  ///< the body on this node, looked up when created
-  std::string enemyName = "Enemy";          ///< kind name the wave manager counts by
+  SharedString enemyName = "Enemy";         ///< kind name the wave manager counts by
   Handle<TQ_ThrowedObject> throwObject;     ///< template of what a throwing enemy throws
   Handle<Node> throwLocation;               ///< where the thrown object starts and which way it flies
-  std::vector<AudioClipPtr> attackSounds;   ///< at least one clip
-  std::vector<AudioClipPtr> hitSounds;      ///< at least one clip
-  std::vector<AudioClipPtr> dieSounds;      ///< at least one clip
+  Shared<std::vector<AudioClipPtr>> attackSounds;  ///< at least one clip
+  Shared<std::vector<AudioClipPtr>> hitSounds;     ///< at least one clip
+  Shared<std::vector<AudioClipPtr>> dieSounds;     ///< at least one clip
   Handle<ParticleSystemComponent> bloodParticles;  ///< optional; emits only during a hit reaction
   Handle<Component> sendMessageComponent;   ///< required: its node receives the messages
-  std::string sendMessageAttacking = "AttackingMethod";      ///< sent when an attack begins
-  std::string sendMessageWalking = "WalkingMethod";          ///< sent when walking starts or resumes
-  std::string sendMessageDying = "DyingMethod";              ///< sent at death
-  std::string sendMessageOnHit = "OnHitMethod";              ///< sent when a hit reaction begins
-  std::string sendMessageOnStandingUp = "OnStandingUpMethod";///< sent when getting up again
+  SharedString sendMessageAttacking = "AttackingMethod";      ///< sent when an attack begins
+  SharedString sendMessageWalking = "WalkingMethod";          ///< sent when walking starts or resumes
+  SharedString sendMessageDying = "DyingMethod";              ///< sent at death
+  SharedString sendMessageOnHit = "OnHitMethod";              ///< sent when a hit reaction begins
+  SharedString sendMessageOnStandingUp = "OnStandingUpMethod";///< sent when getting up again
   bool showHPSlider = true;                 ///< gets a floating health bar
   Handle<Component> hpSlider;               ///< that bar's Slider, found when created (EnemyHealthBar.h)
 

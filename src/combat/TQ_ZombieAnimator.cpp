@@ -43,7 +43,7 @@ void TQ_ZombieAnimator::FirstFrame() {
   if (animator.empty())
     for (AnimatorComponent* a : GetNode().FindAllInChildren<AnimatorComponent>(true)) animator.emplace_back(a);
   paced_.clear();
-  if (!walkSpeedParameter.empty())
+  if (!walkSpeedParameter->empty())
     for (const Handle<AnimatorComponent>& a : animator)
       if (AnimatorComponent* playing = a.Get()) {
         if (HasWalkSpeedParameter(*playing)) paced_.push_back(a);

@@ -11,6 +11,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SharedValue.h"
 #include "platform/engine/TypeBuilder.h"
 
 namespace rr {
@@ -22,12 +23,12 @@ class TQ_ZombieAnimator : public Component {
   RR_TYPE(TQ_ZombieAnimator)
  public:
   std::vector<Handle<AnimatorComponent>> animator;  ///< empty: every animator on this node and below
-  std::string moving = "Walking";                   ///< state of WalkingAnim
-  std::string attacking = "Attacking";              ///< state of AttackAnim
-  std::string dying = "Dying";                      ///< state of DyingAnim
-  std::string hit = "Hit";                          ///< state of OnHitAnim
-  std::string standingUp = "Standing Up";           ///< state of OnStandingUpAnim
-  std::string walkSpeedParameter = "walkSpeed";     ///< animator float parameter of the walk's pace; "" none
+  SharedString moving = "Walking";                   ///< state of WalkingAnim
+  SharedString attacking = "Attacking";              ///< state of AttackAnim
+  SharedString dying = "Dying";                      ///< state of DyingAnim
+  SharedString hit = "Hit";                          ///< state of OnHitAnim
+  SharedString standingUp = "Standing Up";           ///< state of OnStandingUpAnim
+  SharedString walkSpeedParameter = "walkSpeed";     ///< animator float parameter of the walk's pace; "" none
   float walkClipSpeed = 1.0f;                       ///< metres per second at which the walk clip's feet keep pace
 
   /// Plays `moving`.

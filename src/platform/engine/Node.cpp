@@ -4,12 +4,11 @@
 
 #include <cassert>
 #include <cmath>
-#include <mutex>
-#include <unordered_set>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SharedValue.h"
 #include "platform/engine/TypeInfo.h"
 
 namespace rr {
@@ -65,12 +64,7 @@ Node::Node(const std::string* interned) : name(interned) {
   templateName = kNoTemplate;
 }
 
-const std::string& Node::InternedName(const std::string& n) {
-  static std::mutex guard;
-  static std::unordered_set<std::string> names;  // nodes of the set never move
-  std::lock_guard<std::mutex> lock(guard);
-  return *names.insert(n).first;
-}
+const std::string& Node::InternedName(const std::string& n) { return InternString(n); }
 Node::~Node() = default;
 
 void Node::SetLayer(int l) {
