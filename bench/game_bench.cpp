@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "crowd") {
     const char* frames = std::getenv("RR_CROWD_FRAMES");
     auto r = rr::bench::MeasureCrowd(std::atoi(argv[2]), argc >= 4, frames ? std::max(1, std::atoi(frames)) : 600);
-    std::printf("%s zombies: p50 %.2f ms, p99 %.2f ms, %.2f zombie pairs touching per zombie%s\n", argv[2], r.p50,
+    std::printf("%s zombies: p50 %.3f ms, p99 %.3f ms, %.2f zombie pairs touching per zombie%s\n", argv[2], r.p50,
                 r.p99, r.touching, r.started ? "" : " (did not spawn)");
     return 0;
   }

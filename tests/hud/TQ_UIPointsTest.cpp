@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/render/CameraComponent.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/TextLabel.h"
 
 namespace rr::test {
@@ -74,6 +75,47 @@ TEST_F(HudPieces, HealthBarTurnsItsForwardToTheMainCamera) {
     engine.RunFrame(0.02f);
     EXPECT_NEAR(glm::dot(bar.Forward(), glm::normalize(at - bar.Position())), 1.0f, 1e-5f);
   }
+}
+
+// A bar like the enemies': its world canvas (1.2 by 0.16 m) on a child, turned on the child.
+TEST_F(HudPieces, HealthBarOffTheScreenIsLeftAsItIsAndTurnedOnceItMayBeSeen) {
+  Node& camera = engine.CreateNode("Camera");
+  camera.Add<CameraComponent>();  // looking along +z; the headless screen is 16:9
+  Node& bar = engine.CreateNode("Bar");
+  bar.SetPosition({0, 2, 20});
+  bar.Add<TQ_UIHealth>();
+  Node& panel = engine.CreateNode("Panel", &bar);
+  panel.SetLocalEulerAngles({0, 180, 0});
+  Canvas& canvas = panel.Add<Canvas>();
+  canvas.worldSpace = true;
+  canvas.worldSize = {120, 16};
+  auto facesCamera = [&] {
+    return glm::dot(bar.Forward(), glm::normalize(camera.Position() - bar.Position())) > 1.0f - 1e-5f;
+  };
+  engine.RunFrame(0.02f);
+  ASSERT_TRUE(facesCamera()) << "on the screen: turned";
+  const glm::quat held = bar.Rotation();
+  // Behind the camera, and high above its view: no turn.
+  for (glm::vec3 at : {glm::vec3(3, 1, 40), glm::vec3(0, 40, 18)}) {
+    camera.SetPosition(at);
+    engine.RunFrame(0.02f);
+    EXPECT_FALSE(facesCamera());
+    EXPECT_EQ(bar.Rotation(), held);
+  }
+  // In view again, or just off the screen's top within the margin: turned in that frame.
+  for (glm::vec3 at : {glm::vec3(-2, 3, 5), glm::vec3(0, -3.85f, 10)}) {
+    camera.SetPosition(at);
+    engine.RunFrame(0.02f);
+    EXPECT_TRUE(facesCamera()) << at.y;
+  }
+  // Hidden below the camera's turned view, then turned into the view within the same frame's hooks.
+  camera.SetPosition({0, 2, 0});
+  camera.SetEulerAngles({0, 180, 0});
+  engine.RunFrame(0.02f);
+  EXPECT_FALSE(facesCamera());
+  camera.SetEulerAngles({0, 0, 0});
+  engine.RunFrame(0.02f);
+  EXPECT_TRUE(facesCamera());
 }
 
 TEST_F(HudPieces, CountDownCountsTheSecondsDownThenSaysGoAndHides) {

@@ -52,10 +52,11 @@ void ParticleSystemComponent::Enabled() {
 }
 
 void ParticleSystemComponent::EveryFrame() {
-  system.Settings() = Authored();  // content and code may change settings at any time
   system.SetEmission(emission);
-  // Stopped with nothing alive, a step moves nothing: the emitter's place is not worth working out.
+  // Stopped with nothing alive, a step moves nothing: neither the settings (a crowd's idle blood
+  // holds lists) nor the emitter's place are worth bringing over.
   if (!system.IsAlive()) return;
+  system.Settings() = Authored();  // content and code may change settings at any time
   system.Simulate(Time::Delta(), GetNode().LocalToWorld());
 }
 
@@ -76,6 +77,9 @@ void ParticleSystemComponent::SetEmission(bool on) {
   system.SetEmission(on);
 }
 
-void ParticleSystemComponent::Emit(int count) { system.Emit(count, GetNode().LocalToWorld()); }
+void ParticleSystemComponent::Emit(int count) {
+  system.Settings() = Authored();
+  system.Emit(count, GetNode().LocalToWorld());
+}
 
 }  // namespace rr

@@ -89,6 +89,24 @@ TEST_F(RenderDemoScene, ParticlePlayAndStopReachChildSystems) {
   EXPECT_TRUE(fire->IsPlaying());
 }
 
+// A stopped system skips its frames, yet what was authored meanwhile is what it plays and emits.
+TEST_F(RenderDemoScene, ParticleSettingsChangedWhileStoppedAreTheOnesUsed) {
+  auto* fire = Find("Campfire")->Get<ParticleSystemComponent>();
+  fire->Stop(false, true);
+  for (int i = 0; i < 3; ++i) engine.RunFrame(1.0f / 60.0f);
+  ASSERT_FALSE(fire->IsAlive());
+  fire->lifetime = {7.0f, 7.0f};
+  fire->Emit(2);
+  ASSERT_EQ(fire->System().Particles().size(), 2u);
+  EXPECT_EQ(fire->System().Particles()[0].lifetime, 7.0f);
+  fire->Stop(false, true);
+  fire->lifetime = {9.0f, 9.0f};
+  fire->Play(false);
+  for (int i = 0; i < 30; ++i) engine.RunFrame(1.0f / 60.0f);
+  ASSERT_FALSE(fire->System().Particles().empty());
+  EXPECT_EQ(fire->System().Particles().back().lifetime, 9.0f);
+}
+
 TEST_F(RenderDemoScene, ScreenshotShowsTheAuthoredScene) {
   RR_REQUIRE_GL(gl);
   RenderFrame f = GatherFrame(engine);
@@ -136,4 +154,49 @@ TEST(RenderComponents, BadAuthoredValuesSayWhatIsExpected) {
       << errors[0].Text();
 }
 
+}  // namespace rr
+
+namespace rr {
+namespace {
+
+// A camera at the origin looking along +z (60 degrees high, far plane 100) on a 16:9 screen:
+// its view's edges widened by the margin lie at 31 degrees up and down and 46.7 to the sides.
+TEST(CameraView, MaySeeAnythingNotWhollyBehindBeyondOrPastAnEdge) {
+  Engine engine;
+  engine.OpenScene("View");
+  Node& node = engine.CreateNode("Camera");
+  CameraComponent& camera = node.Add<CameraComponent>();
+  camera.farPlane = 100.0f;
+  const float wide = 16.0f / 9.0f;
+  struct Case {
+    glm::vec3 centre;
+    float radius, aspect;
+    bool seen;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{0, 0, 10}, 0.5f, wide, true, "straight ahead"},
+      {{0, 0, -5}, 1.0f, wide, false, "behind"},
+      {{0, 0, -0.5f}, 1.0f, wide, true, "behind, but reaching past the camera"},
+      {{0, 0, 102}, 1.0f, wide, false, "beyond the far plane"},
+      {{0, 0, 100.5f}, 1.0f, wide, true, "reaching in over the far plane"},
+      {{0, 5.9f, 10}, 0.01f, wide, true, "above the view's top but within the margin"},
+      {{0, 6.5f, 10}, 0.1f, wide, false, "above the widened top"},
+      {{0, 6.5f, 10}, 1.0f, wide, true, "above the widened top, reaching into it"},
+      {{0, -6.5f, 10}, 0.1f, wide, false, "below the widened bottom"},
+      {{10.5f, 0, 10}, 0.01f, wide, true, "past the side but within the margin"},
+      {{13, 0, 10}, 0.2f, wide, false, "past the widened side"},
+      {{-13, 0, 10}, 0.2f, wide, false, "past the other side"},
+      {{13, 0, 10}, 0.2f, 3.0f, true, "inside the side of a wider screen"},
+      {{13, 0, 10}, 0.2f, 0.0f, true, "any width when the screen is not known"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(camera.MaySee(c.centre, c.radius, c.aspect), c.seen) << c.what;
+  // The view turns with the camera's node: turned to +x, what lay ahead now lies at its side.
+  node.SetEulerAngles({0, 90, 0});
+  EXPECT_TRUE(camera.MaySee({10, 0, 0}, 0.5f, wide));
+  EXPECT_FALSE(camera.MaySee({0, 0, 10}, 0.5f, wide));
+  EXPECT_FALSE(camera.MaySee({-10, 0, 0}, 0.5f, wide));
+}
+
+}  // namespace
 }  // namespace rr
