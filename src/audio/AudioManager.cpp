@@ -19,7 +19,9 @@ void AudioManager::Enabled() {
   if (Slider* s = sfxSlider.Get()) s->SetValueWithoutNotify(Prefs::GetFloat("sfxVolume", 0.0f));
 }
 
-void AudioManager::FirstFrame() {
+void AudioManager::FirstFrame() { ApplyStoredLevels(); }
+
+void AudioManager::ApplyStoredLevels() {
   Mixer::SetParameter("musicVolume", Prefs::GetFloat("musicVolume", 0.0f));
   Mixer::SetParameter("sfxVolume", Prefs::GetFloat("sfxVolume", 0.0f));
 }
