@@ -211,7 +211,7 @@ void Impl::MakeBulletWorld() {
   capsuleBox.Install(*dispatcher, *config);
   broadphase = std::make_unique<CrowdBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world = std::make_unique<BulletStepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(settings.gravity));
   world->getPairCache()->setOverlapFilterCallback(&pairFilter);
   // Only what is awake moves: a sleeper's or a static's box is refreshed where it is placed

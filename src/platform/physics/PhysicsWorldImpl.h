@@ -1,6 +1,7 @@
 #pragma once
 // Inside of PhysicsWorld, shared by its source files (PhysicsWorld.cpp: bodies and colliders,
 // PhysicsWorldStep.cpp: stepping and events, PhysicsWorldQuery.cpp: queries and explosions).
+#include "platform/physics/BulletStepWorld.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/CrowdBroadphase.h"
 #include "platform/physics/CrowdPass.h"
