@@ -101,10 +101,13 @@ void EnemyPointers::ShowLeft() {
   if (TextLabel* label = leftText.Get()) label->SetText(std::to_string(enemies_.size()) + leftFormat);
 }
 
-void EnemyPointers::HideAll() {
-  for (auto* pool : {&arrows_, &markers_})
-    for (const Handle<Node>& n : *pool)
-      if (Node* node = n.Get()) node->SetActive(false);
+void EnemyPointers::HideAll() { HideFrom(0, 0); }
+
+void EnemyPointers::HideFrom(size_t arrows, size_t markers) {
+  // Only what this frame left unused: a pointer in use stays active rather than going off and on.
+  for (auto [pool, used] : {std::pair{&arrows_, arrows}, std::pair{&markers_, markers}})
+    for (size_t i = used; i < pool->size(); ++i)
+      if (Node* node = (*pool)[i].Get()) node->SetActive(false);
 }
 
 Node& EnemyPointers::Copy(std::vector<Handle<Node>>& pool, size_t index, const Handle<Node>& source) {
@@ -129,12 +132,11 @@ void Place(Node& node, glm::vec2 at, const std::string& text) {
 }  // namespace
 
 void EnemyPointers::EveryFrame() {
-  HideAll();
-  if (!playing_) return;
+  if (!playing_) return HideAll();
   const CameraComponent* camera = CameraComponent::Main();
   const RectLayout* own = GetNode().Get<RectLayout>();
   const glm::vec2 size = own ? own->LastRect().Size() : glm::vec2(0.0f);
-  if (!camera || size.x <= 0.0f || size.y <= 0.0f) return;
+  if (!camera || size.x <= 0.0f || size.y <= 0.0f) return HideAll();
 
   std::vector<Seen>& outside = outside_;
   std::vector<Seen>& inside = inside_;
@@ -169,6 +171,7 @@ void EnemyPointers::EveryFrame() {
   const float top = topInset, bottom = std::max(top + 2.0f, size.y - bottomInset);
   const glm::vec2 middle{centre.x, (top + bottom) * 0.5f};
   const glm::vec2 half = glm::max(glm::vec2(centre.x - edgeInset, (bottom - top) * 0.5f), glm::vec2(1.0f));
+  size_t arrowsShown = 0;
   if (arrow) {
     const RectLayout* arrowLayout = arrow->Get<RectLayout>();
     const glm::vec2 arrowSize = arrowLayout ? arrowLayout->size : glm::vec2(0.0f);
@@ -192,11 +195,14 @@ void EnemyPointers::EveryFrame() {
       Place(Copy(arrows_, placed.size(), arrow), at, ArrowFor(d) + "\n" + meters);
       placed.push_back(at);
     }
+    arrowsShown = placed.size();
   }
+  size_t markers = 0;
   if (marker && markAll) {
-    for (size_t i = 0; i < inside.size(); ++i)
-      Place(Copy(markers_, i, marker), glm::vec2(inside[i].screen) - glm::vec2(0.0f, 40.0f), "\u25BC");
+    for (; markers < inside.size(); ++markers)
+      Place(Copy(markers_, markers, marker), glm::vec2(inside[markers].screen) - glm::vec2(0.0f, 40.0f), "\u25BC");
   }
+  HideFrom(arrowsShown, markers);
 }
 
 }  // namespace rr

@@ -63,6 +63,8 @@ class EnemyPointers : public Component {
   void TQ_WaveManager_OnEnemySpawned(TQ_Enemy* enemy);
   void TQ_WaveManager_OnEnemyKilled(TQ_Enemy* enemy);
   void HideAll();
+  /// Deactivates the pooled arrows and markers from the given counts on.
+  void HideFrom(size_t arrows, size_t markers);
   Node& Copy(std::vector<Handle<Node>>& pool, size_t index, const Handle<Node>& source);
   void ShowLeft();
 

@@ -137,6 +137,15 @@ TEST(EnemyPointers, TheLevelPointsAtTheWaveAndMarksTheLastFew) {
     EXPECT_GE(ActiveCopies(root, "Arrow"), 1);
     EXPECT_LE(ActiveCopies(root, "Arrow"), 2);
     EXPECT_TRUE(ArrowsApart(root));
+    // Turned to one of them it is marked, not pointed at; turned away again, its marker goes.
+    camera->GetNode().LookAt(zombies[0]->GetNode().Position() + glm::vec3(0.0f, 1.2f, 0.0f));
+    pointers->EveryFrame();
+    EXPECT_GE(ActiveCopies(root, "Marker"), 1);
+    EXPECT_LE(ActiveCopies(root, "Arrow"), 1);
+    lookUp();
+    pointers->EveryFrame();
+    EXPECT_EQ(ActiveCopies(root, "Marker"), 0);
+    EXPECT_GE(ActiveCopies(root, "Arrow"), 1);
 
     // The last kill ends the game: everything goes.
     zombies[0]->Damage(10000.0f);
