@@ -56,36 +56,48 @@ void Autopilot::BeginFrame() {
     brain = AutopilotBrain();
     return;
   }
-  AutopilotView view;
+  // The view is kept from frame to frame for its storage; everything in it is set again here.
+  AutopilotView& view = view_;
+  view.targets.clear();
   view.position = car.Position();
   view.forward = car.Forward();
-  if (auto* controller = car.Get<VehicleController>()) view.speedKmh = controller->SpeedKmh();
+  auto* controller = car.Get<VehicleController>();
+  view.speedKmh = controller ? controller->SpeedKmh() : 0.0f;
   view.dt = Time::Delta();
   view.up = car.Up();
+  view.home = glm::vec3(0.0f);
   if (Node* spawn = game->spawnPoint.Get()) view.home = spawn->Position();
   for (TQ_Enemy* e : Engine::Current().FindAll<TQ_Enemy>())
     if (!e->died) view.targets.push_back(e->GetNode().Position());
-  if (PhysicsSystem* physics = PhysicsSystem::Find()) {
-    // Rays from bumper height at the nose, so the car's own body and the ground stay out of them.
-    const glm::vec3 nose = view.position + view.up * 0.7f + view.forward * 2.0f;
-    const glm::vec3 right = car.Right();
-    const LayerMask solids = SolidLayers(*physics);
-    view.isBlocked = [&view, physics, nose, right, solids](std::size_t i) {
-      const glm::vec3& t = view.targets[i];
+  // Rays from bumper height at the nose, so the car's own body and the ground stay out of them.
+  struct Rays {
+    const AutopilotView& view;
+    PhysicsSystem* physics;
+    glm::vec3 nose, right;
+    LayerMask solids;
+  };
+  PhysicsSystem* physics = PhysicsSystem::Find();
+  const Rays rays{view, physics, view.position + view.up * 0.7f + view.forward * 2.0f, car.Right(),
+                  physics ? SolidLayers(*physics) : LayerMask::Nothing()};
+  // One pointer captured: the function holds it without a heap block of its own each frame.
+  if (physics)
+    view.isBlocked = [&rays](std::size_t i) {
+      const AutopilotView& v = rays.view;
+      const glm::vec3& t = v.targets[i];
       // The brain never charges a zombie beyond its charge range: such a one needs no rays.
-      const glm::vec2 flat(t.x - view.position.x, t.z - view.position.z);
+      const glm::vec2 flat(t.x - v.position.x, t.z - v.position.z);
       if (glm::length(flat) >= AutopilotBrain::kChargeRange + 1.0f) return false;
       // Down the middle and along both flanks: the car is wider than a ray.
       for (float side : {0.0f, -1.0f, 1.0f}) {
-        glm::vec3 from = nose + right * side;
-        glm::vec3 to = t + view.up * 0.7f + right * side - from;
+        glm::vec3 from = rays.nose + rays.right * side;
+        glm::vec3 to = t + v.up * 0.7f + rays.right * side - from;
         float d = glm::length(to);
-        if (d > 1.0f && FreeRoom(*physics, solids, from, to / d, d, view.up) < d - 1.0f) return true;
+        if (d > 1.0f && FreeRoom(*rays.physics, rays.solids, from, to / d, d, v.up) < d - 1.0f) return true;
       }
       return false;
     };
-  }
   current = brain.Step(view);
+  view.isBlocked = nullptr;  // it points at this frame's rays
 }
 
 }  // namespace rr

@@ -20,6 +20,7 @@ class Autopilot : public EngineSystem {
 
  private:
   AutopilotBrain brain;
+  AutopilotView view_;  // this frame's, kept for its storage
   DrivingInput current;
   Handle<VehicleManager> feeding;  // the manager whose player input comes from here
 };
