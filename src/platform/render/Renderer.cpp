@@ -706,9 +706,10 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
   // Main pass.
   glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
   glViewport(0, 0, state.sceneSize.x, state.sceneSize.y);
-  glClearColor(frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b, 1.0f);
+  // Only the depth is cleared: the sky below fills every sample nothing else drew, so a colour
+  // clear would be written over everywhere (at 4x multisampling, 14 MB a frame at 1280x720).
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);

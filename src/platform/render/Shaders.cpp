@@ -146,10 +146,14 @@ uniform vec2 uTiling;
 uniform int uAnisotropy;       // most taps along the long axis of a pixel's footprint
 uniform float uPatternTexels;  // the pattern texture's edge in texels
 // Anisotropic filtering done here rather than by the sampler: the footprint's long axis gets up
-// to uAnisotropy trilinear taps at the level of detail of its short axis, so a road seen at a
-// slant stays sharp. The loop runs as many taps as the slant needs (a pixel seen head-on takes
-// one); a software rasteriser's sampler-side filter cost more than all the other detail of the
-// top quality levels together.
+// to uAnisotropy taps at the level of detail of its short axis, so a road seen at a slant stays
+// sharp. The loop runs as many taps as the slant needs (a pixel seen head-on takes one); a
+// software rasteriser's sampler-side filter cost more than all the other detail of the top
+// quality levels together. A pixel of two taps or more reads each tap from one mip level, not
+// two: the share of taps on the coarser level is the fraction of the level of detail, the taps
+// on it spread along the axis, so the taps together blend the two levels as trilinear taps
+// would, each for half the texture reads (on a slanted road the pixels differ from all-trilinear
+// taps by a step or two of 255).
 vec3 Pattern(vec2 uv) {
   vec2 dx = dFdx(uv), dy = dFdy(uv);
   float lx = dot(dx, dx), ly = dot(dy, dy);
@@ -158,9 +162,13 @@ vec3 Pattern(vec2 uv) {
   float shortAxis = sqrt(min(lx, ly)) * uPatternTexels;
   int taps = int(clamp(ceil(longAxis / max(shortAxis, 1e-6)), 1.0, float(uAnisotropy)));
   float lod = log2(max(longAxis / float(taps), 1e-6));
+  float level = floor(lod), coarser = lod - level;
   vec3 sum = vec3(0.0);
-  for (int i = 0; i < taps; ++i)
-    sum += textureLod(uPattern, uv + major * ((float(i) + 0.5) / float(taps) - 0.5), lod).rgb;
+  for (int i = 0; i < taps; ++i) {
+    // Golden-ratio steps spread the coarser taps evenly over the axis for any count.
+    float tapLod = taps == 1 ? lod : level + step(fract(float(i) * 0.618034 + 0.5), coarser);
+    sum += textureLod(uPattern, uv + major * ((float(i) + 0.5) / float(taps) - 0.5), tapLod).rgb;
+  }
   return sum / float(taps);
 }
 #elif TEXTURED
