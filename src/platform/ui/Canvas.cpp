@@ -22,7 +22,10 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
       .Field("liveInput", &Canvas::liveInput);
 }
 
-void Canvas::Created() { UiSystem::Ensure(); }
+void Canvas::Created() {
+  UiSystem& ui = UiSystem::Ensure();
+  if (!worldSpace) ui.AddScreenCanvas(*this);
+}
 
 float Canvas::Scale(glm::vec2 screenSize) const { return worldSpace ? 1.0f : scaling.Scale(screenSize); }
 

@@ -95,9 +95,17 @@ void UiSystem::Route(const Input& input) {
   }
 }
 
+std::vector<Canvas*> UiSystem::CanvasesToBuild(bool drawn) {
+  if (drawn) return Engine::Current().FindAll<Canvas>();
+  std::erase_if(screenCanvases_, [](const Handle<Canvas>& c) { return !c; });
+  std::vector<Canvas*> canvases;
+  for (const Handle<Canvas>& h : screenCanvases_)
+    if (Canvas* c = h.Get(); !c->worldSpace && !c->IsDestroying() && c->IsActiveAndEnabled()) canvases.push_back(c);
+  return canvases;
+}
+
 void UiSystem::BuildFrame(glm::vec2 screenSize, bool drawn, bool frameBuild) {
-  std::vector<Canvas*> canvases = Engine::Current().FindAll<Canvas>();
-  if (!drawn) std::erase_if(canvases, [](const Canvas* c) { return c->worldSpace; });
+  std::vector<Canvas*> canvases = CanvasesToBuild(drawn);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   // A modal canvas hides what lies below it: the topmost one starts the list.

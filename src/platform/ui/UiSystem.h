@@ -50,6 +50,11 @@ class UiSystem : public EngineSystem {
   bool LivePointerOverUi() const { return liveRouter_.PointerOverUi(); }
   /// The pointer router.
   PointerRouter& Router() { return router_; }
+  /// Lists a canvas made for the screen (Canvas::Created does it), so that a headless build finds
+  /// the screen canvases without walking a crowd's world canvases. A canvas counts as the kind it
+  /// was made as: `worldSpace` is authored, and a screen canvas later turned into a world one is
+  /// dropped from the headless build all the same.
+  void AddScreenCanvas(Canvas& canvas) { screenCanvases_.emplace_back(&canvas); }
 
  private:
   void HandToRenderer();
@@ -57,7 +62,10 @@ class UiSystem : public EngineSystem {
   // frame's own build (the touch buttons count it), not a later completion of its lists.
   void BuildFrame(glm::vec2 screenSize, bool drawn, bool frameBuild);
   bool BuiltThisShow() const;
+  // The canvases of the build: every active one when drawn, else the active screen ones.
+  std::vector<Canvas*> CanvasesToBuild(bool drawn);
   UiFrame frame_;
+  std::vector<Handle<Canvas>> screenCanvases_;  // in creation order
   std::vector<HitTarget> liveTargets_;
   glm::vec2 builtSize_{0.0f};
   PointerRouter router_, liveRouter_;

@@ -313,6 +313,40 @@ TEST_F(WidgetUiTest, AHeadlessFrameBuildsTargetsAndTheListsWhenAsked) {
   EXPECT_TRUE(lists[0].worldSpace || lists[1].worldSpace) << "the world panel is listed too";
 }
 
+// Headless, the screen canvases are found apart from the world's; each frame still asks which
+// of them are live and still on the screen.
+TEST_F(WidgetUiTest, AHeadlessFrameFollowsTheScreenCanvasesAsTheyComeAndGo) {
+  Button& first = Place("First", {0.25f, 0.5f}, {0, 0}, {100, 60}).Add<Button>();
+  Node& otherNode = engine.CreateNode("Other");
+  otherNode.Add<Canvas>().sortOrder = 1;
+  Button& second = Place(otherNode, "Second", {0.75f, 0.5f}, {0, 0}, {100, 60}).Add<Button>();
+  for (int i = 0; i < 3; ++i) {
+    Node& bar = engine.CreateNode("Bar");
+    Canvas& world = bar.Add<Canvas>();
+    world.worldSpace = true;
+    engine.CreateNode("Fill", &bar).Add<Button>();
+  }
+  auto pressable = [&] {
+    std::vector<Widget*> out;
+    for (const HitTarget& t : ui->Targets())
+      if (Widget* w = UiSystem::PressTaker(t)) out.push_back(w);
+    return out;
+  };
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(pressable(), (std::vector<Widget*>{&first, &second})) << "in sort order, no world panel";
+  otherNode.SetActive(false);
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(pressable(), (std::vector<Widget*>{&first}));
+  otherNode.SetActive(true);
+  engine.Destroy(*canvasNode);
+  engine.RunFrame(1.0f / 60.0f);
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(pressable(), (std::vector<Widget*>{&second}));
+  otherNode.Get<Canvas>()->worldSpace = true;
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_TRUE(pressable().empty());
+}
+
 TEST_F(WidgetUiTest, ImageShowsOnlyTheFilledPart) {
   canvas->scaling.mode = CanvasScaleMode::ConstantPixelSize;
   ImageWidget& image = Place("Bar", {0, 0}, {0, 0}, {200, 20}).Add<ImageWidget>();
