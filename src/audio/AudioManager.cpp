@@ -19,9 +19,7 @@ void AudioManager::Enabled() {
   if (Slider* s = sfxSlider.Get()) s->SetValueWithoutNotify(Prefs::GetFloat("sfxVolume", 0.0f));
 }
 
-void AudioManager::FirstFrame() { ApplyStoredLevels(); }
-
-void AudioManager::ApplyStoredLevels() {
+void AudioManager::FirstFrame() {
   Mixer::SetParameter("musicVolume", Prefs::GetFloat("musicVolume", 0.0f));
   Mixer::SetParameter("sfxVolume", Prefs::GetFloat("sfxVolume", 0.0f));
 }

@@ -2,9 +2,7 @@
 // The music and effects levels: two sliders on the mixer's parameters "musicVolume" and
 // "sfxVolume" (decibels; the sliders pass their values unchanged). The levels are restored when
 // the component is enabled and stored, then saved, when it is disabled (the sound page closes or
-// the scene is left). The game has one mixer, so no mixer is authored here. The soundtrack
-// manager applies the stored levels when the game starts (ApplyStoredLevels): the sound page
-// sits in a menu that may stay closed all game.
+// the scene is left). The game has one mixer, so no mixer is authored here.
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/TypeBuilder.h"
@@ -24,8 +22,6 @@ class AudioManager : public Component {
   void SetMusicVolume(float volume);
   /// Sets the mixer parameter "sfxVolume".
   void SetSfxVolume(float volume);
-  /// Sets both mixer parameters to their stored levels (0 dB where none is stored).
-  static void ApplyStoredLevels();
 
   void Enabled() override;
   void FirstFrame() override;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "audio/AudioManager.h"
 #include "core/DailyWave.h"
 #include "core/TQ_API.h"
 #include "core/TQ_Waves.h"
@@ -46,10 +45,7 @@ void TQ_SoundtrackManager::FirstFrame() {
   if (GetNode().Parent()) GetNode().SetParent(nullptr, true);
   Engine::Current().KeepAcrossLoads(GetNode());
   audioSource = GetNode().Get<AudioSourceComponent>();
-  if (!state.init) {
-    AudioManager::ApplyStoredLevels();  // before the first note: the sound page may never open
-    Check();
-  }
+  if (!state.init) Check();
   // Never removed, as the manager lives for the whole run; the handle keeps a destroyed one quiet.
   Handle<TQ_SoundtrackManager> self = this;
   Scenes::OnActiveSceneChanged().Add([self](Scene* previous, Scene* next) {

@@ -139,20 +139,6 @@ TEST_F(Soundtrack, AManagerThatTakesOverLaterWaitsForTheNextSceneChange) {
   EXPECT_EQ(source.Clip()->name, "hit");
 }
 
-// The music and effects levels of an earlier run hold from the boot screen on: the sound page
-// that restores them sits in the closed options menu, which a player may never open.
-TEST_F(Soundtrack, TheStoredMusicAndEffectsLevelsHoldFromTheFirstNote) {
-  Prefs::SetFloat("musicVolume", -30.0f);
-  Prefs::SetFloat("sfxVolume", -12.5f);
-  Start("Boot");
-  EXPECT_TRUE(Music().IsPlaying());
-  EXPECT_EQ(Mixer::GetParameter("musicVolume"), -30.0f);
-  EXPECT_EQ(Mixer::GetParameter("sfxVolume"), -12.5f);
-  Mixer::SetParameter("musicVolume", -5.0f);  // moved on the sound page in this run
-  Load("Menu");
-  EXPECT_EQ(Mixer::GetParameter("musicVolume"), -5.0f) << "a later scene does not undo this run's choice";
-}
-
 TEST_F(Soundtrack, TheAuthoredManagerFeedsTheMusicGroupUnderTheVolumeSettings) {
   content.Write("scenes/Boot.json", R"({"format":1,"nodes":[]})");
   Start("Boot");
