@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/WheelCollider.h"
 
 namespace rr {
@@ -77,6 +78,8 @@ void TQ_PlayerManager::ChangeScore(int amount) {
 void TQ_PlayerManager::Die() {
   died = true;
   if (TQ_GamePlayManager* manager = TQ_GamePlayManager::Instance()) manager->FinishGame(false);
+  // A wreck's engine is dead: no idle hums on behind the result panel.
+  if (VehicleController* controller = GetNode().Get<VehicleController>()) controller->SetEngineRunning(false);
   if (Node* explosion = TQ_Settings::OrDefaults().explosion.Get()) {
     Engine::Current().Instantiate(*explosion, Pose{GetNode().Position(), GetNode().Rotation()}, &GetNode());
   } else {
