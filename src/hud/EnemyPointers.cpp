@@ -14,6 +14,10 @@
 
 namespace rr {
 
+namespace {
+const std::string kMarkerGlyph = "\u25BC";
+}  // namespace
+
 void EnemyPointers::Describe(TypeBuilder<EnemyPointers>& t) {
   t.Field("arrow", &EnemyPointers::arrow)
       .Field("marker", &EnemyPointers::marker)
@@ -107,29 +111,25 @@ void EnemyPointers::HideFrom(size_t arrows, size_t markers) {
   // Only what this frame left unused: a pointer in use stays active rather than going off and on.
   for (auto [pool, used] : {std::pair{&arrows_, arrows}, std::pair{&markers_, markers}})
     for (size_t i = used; i < pool->size(); ++i)
-      if (Node* node = (*pool)[i].Get()) node->SetActive(false);
+      if (Node* node = (*pool)[i].node.Get()) node->SetActive(false);
 }
 
-Node& EnemyPointers::Copy(std::vector<Handle<Node>>& pool, size_t index, const Handle<Node>& source) {
-  while (pool.size() <= index || !pool[index]) {
+void EnemyPointers::Place(std::vector<Pooled>& pool, size_t index, const Handle<Node>& source, glm::vec2 at,
+                          const std::string& text) {
+  while (pool.size() <= index || !pool[index].node) {
     Node& made = Engine::Current().Instantiate(*source.Get(), std::nullopt, &GetNode());
-    if (pool.size() <= index) pool.emplace_back(&made);
-    else pool[index] = &made;
+    Pooled copy{&made, made.Get<RectLayout>(), made.FindInChildren<TextLabel>(true)};
+    if (pool.size() <= index) pool.push_back(copy);
+    else pool[index] = copy;
   }
-  Node& node = *pool[index].Get();
-  node.SetActive(true);
-  return node;
-}
-
-namespace {
-void Place(Node& node, glm::vec2 at, const std::string& text) {
-  if (RectLayout* layout = node.Get<RectLayout>()) {
+  Pooled& copy = pool[index];
+  copy.node->SetActive(true);
+  if (RectLayout* layout = copy.layout.Get()) {
     layout->anchorMin = layout->anchorMax = glm::vec2(0.0f);
     layout->position = at;
   }
-  if (TextLabel* label = node.FindInChildren<TextLabel>(true)) label->SetText(text);
+  if (TextLabel* label = copy.label.Get(); label && label->text != text) label->SetText(text);
 }
-}  // namespace
 
 void EnemyPointers::EveryFrame() {
   if (!playing_) return HideAll();
@@ -191,8 +191,11 @@ void EnemyPointers::EveryFrame() {
         return std::abs(p.x - at.x) < arrowSize.x && std::abs(p.y - at.y) < arrowSize.y;
       });
       if (covered) continue;
-      const std::string meters = std::to_string(static_cast<int>(outside[i].distance)) + " m";
-      Place(Copy(arrows_, placed.size(), arrow), at, ArrowFor(d) + "\n" + meters);
+      text_ = ArrowFor(d);
+      text_ += '\n';
+      text_ += std::to_string(static_cast<int>(outside[i].distance));
+      text_ += " m";
+      Place(arrows_, placed.size(), arrow, at, text_);
       placed.push_back(at);
     }
     arrowsShown = placed.size();
@@ -200,7 +203,7 @@ void EnemyPointers::EveryFrame() {
   size_t markers = 0;
   if (marker && markAll) {
     for (; markers < inside.size(); ++markers)
-      Place(Copy(markers_, markers, marker), glm::vec2(inside[markers].screen) - glm::vec2(0.0f, 40.0f), "\u25BC");
+      Place(markers_, markers, marker, glm::vec2(inside[markers].screen) - glm::vec2(0.0f, 40.0f), kMarkerGlyph);
   }
   HideFrom(arrowsShown, markers);
 }

@@ -16,6 +16,7 @@
 namespace rr {
 
 class CameraComponent;
+class RectLayout;
 class TextLabel;
 class TQ_Enemy;
 
@@ -65,7 +66,15 @@ class EnemyPointers : public Component {
   void HideAll();
   /// Deactivates the pooled arrows and markers from the given counts on.
   void HideFrom(size_t arrows, size_t markers);
-  Node& Copy(std::vector<Handle<Node>>& pool, size_t index, const Handle<Node>& source);
+  // A copy of the arrow or the marker, with the parts placing it touches, found once when made.
+  struct Pooled {
+    Handle<Node> node;
+    Handle<RectLayout> layout;
+    Handle<TextLabel> label;
+  };
+  /// The pool's copy `index`, made if missing, active, placed at `at` and showing `text`.
+  void Place(std::vector<Pooled>& pool, size_t index, const Handle<Node>& source, glm::vec2 at,
+             const std::string& text);
   void ShowLeft();
 
   // A zombie as this frame sees it: where on the screen, how far.
@@ -76,8 +85,9 @@ class EnemyPointers : public Component {
   bool playing_ = false;
   std::vector<Handle<TQ_Enemy>> enemies_;
   std::vector<Seen> outside_, inside_;  // this frame's, kept for their storage
-  std::vector<Handle<Node>> arrows_;
-  std::vector<Handle<Node>> markers_;
+  std::vector<Pooled> arrows_;
+  std::vector<Pooled> markers_;
+  std::string text_;  // the arrow being placed's text, kept for its storage
 };
 
 }  // namespace rr
