@@ -56,6 +56,7 @@ btBroadphaseProxy* CrowdBroadphase::createProxy(const btVector3& aabbMin, const 
   proxy->stage = kCrowdStage;
   proxy->m_uniqueId = ++m_gid;
   proxy->leaf = crowd_.insert(volume, proxy);
+  crowdGroups_ |= collisionFilterGroup;
   PairWith(proxy, m_sets[0], volume);
   PairWith(proxy, m_sets[1], volume);
   return proxy;
@@ -68,6 +69,7 @@ void CrowdBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* di
     return;
   }
   crowd_.remove(proxy->leaf);
+  if (crowd_.empty()) crowdGroups_ = 0;
   m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
   btAlignedFree(proxy);
   m_needcleanup = true;
@@ -96,6 +98,7 @@ void CrowdBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabb
 void CrowdBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                               const btVector3& aabbMin, const btVector3& aabbMax) {
   btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+  if ((rayGroups_ & crowdGroups_) == 0) return;
   LeafTester<btBroadphaseRayCallback> tester(rayCallback);
   crowd_.rayTestInternal(crowd_.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
                          rayCallback.m_lambda_max, aabbMin, aabbMax, rayStack_, tester);

@@ -32,6 +32,9 @@ class CrowdBroadphase : public btDbvtBroadphase {
 
   /// The number of crowd objects.
   int CrowdCount() const { return crowd_.m_leaves; }
+  /// The filter groups (layer bits) ray tests admit until set again: a ray that admits no crowd
+  /// object's group does not walk the crowd tree, where every leaf would be turned down.
+  void SetRayGroups(int groups) { rayGroups_ = groups; }
 
  private:
   /// The stage of a crowd proxy: in none of the base class's stage lists.
@@ -40,6 +43,8 @@ class CrowdBroadphase : public btDbvtBroadphase {
   void PairWith(btDbvtProxy* proxy, const btDbvt& tree, const btDbvtVolume& volume);
 
   btDbvt crowd_;
+  int crowdGroups_ = 0;  // every crowd object's filter group, or'd (cleared when the tree empties)
+  int rayGroups_ = ~0;
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
 };
 

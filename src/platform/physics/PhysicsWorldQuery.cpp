@@ -103,7 +103,9 @@ std::optional<RayHit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 directio
   btVector3 from = ToBt(origin);
   btVector3 to = ToBt(origin + dir * maxDistance);
   RayCallback callback(mask, triggers, m.FindBody(ignore));
+  m.broadphase->SetRayGroups(static_cast<int>(mask.value));
   m.world->rayTest(from, to, callback);
+  m.broadphase->SetRayGroups(~0);
   if (!callback.hasHit()) return std::nullopt;
   Impl::Collider* c = m.Resolve(callback.m_collisionObject, callback.childIndex);
   if (!c) return std::nullopt;

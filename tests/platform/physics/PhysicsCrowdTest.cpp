@@ -196,6 +196,15 @@ TEST_F(PhysicsCrowdTest, QueriesSeeCrowdBodies) {
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->body, zombie);
   EXPECT_NEAR(hit->point.y, 1.9f, 0.01f);
+  // A ray that admits the ground's layer but not the crowd's goes through the zombie to the ground;
+  // one that admits both stops on the zombie, whichever the last ray admitted.
+  auto ground = world.RayCast({5.0f, 10.0f, 5.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, LayerMask::Only(0));
+  ASSERT_TRUE(ground.has_value());
+  EXPECT_FALSE(ground->body);
+  EXPECT_NEAR(ground->point.y, 0.0f, 0.01f);
+  auto both = world.RayCast({5.0f, 10.0f, 5.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, LayerMask::Only(0).With(kEnemy));
+  ASSERT_TRUE(both.has_value());
+  EXPECT_EQ(both->body, zombie);
   auto around = world.SphereOverlapBodies({5.5f, 1.0f, 5.0f}, 0.5f, LayerMask::Only(kEnemy));
   ASSERT_EQ(around.size(), 1u);
   EXPECT_EQ(around[0], zombie);
