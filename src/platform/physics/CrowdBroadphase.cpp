@@ -51,11 +51,12 @@ btBroadphaseProxy* CrowdBroadphase::createProxy(const btVector3& aabbMin, const 
     PairWith(proxy, crowd_, volume);
     return proxy;
   }
-  auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
-      btDbvtProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+  auto* proxy = new (btAlignedAlloc(sizeof(CrowdProxy), 16))
+      CrowdProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
   proxy->stage = kCrowdStage;
   proxy->m_uniqueId = ++m_gid;
   proxy->leaf = crowd_.insert(volume, proxy);
+  proxy->leafVolume = volume;
   crowdGroups_ |= collisionFilterGroup;
   PairWith(proxy, m_sets[0], volume);
   PairWith(proxy, m_sets[1], volume);
@@ -89,7 +90,12 @@ void CrowdBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabb
   proxy->m_aabbMin = aabbMin;
   proxy->m_aabbMax = aabbMax;
   btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
-  if (!crowd_.update(proxy->leaf, volume, kCrowdLeafMargin)) return;  // still inside its leaf
+  // As btDbvt::update with a margin does, from the proxy's copy of the leaf's volume.
+  auto* crowd = static_cast<CrowdProxy*>(proxy);
+  if (crowd->leafVolume.Contain(volume)) return;  // still inside its leaf
+  volume.Expand(btVector3(kCrowdLeafMargin, kCrowdLeafMargin, kCrowdLeafMargin));
+  crowd_.update(proxy->leaf, volume);
+  crowd->leafVolume = volume;
   m_needcleanup = true;
   PairWith(proxy, m_sets[0], proxy->leaf->volume);
   PairWith(proxy, m_sets[1], proxy->leaf->volume);

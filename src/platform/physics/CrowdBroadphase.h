@@ -39,6 +39,12 @@ class CrowdBroadphase : public btDbvtBroadphase {
  private:
   /// The stage of a crowd proxy: in none of the base class's stage lists.
   static constexpr int kCrowdStage = STAGECOUNT + 1;
+  /// A crowd proxy keeps its leaf's volume beside its box, so that the test a walker makes every
+  /// step (is it still inside its leaf?) reads only the proxy it writes anyway, not the tree.
+  struct CrowdProxy : btDbvtProxy {
+    using btDbvtProxy::btDbvtProxy;
+    btDbvtVolume leafVolume;
+  };
   /// Adds the pairs of `proxy` with the leaves of `tree` that meet `volume`.
   void PairWith(btDbvtProxy* proxy, const btDbvt& tree, const btDbvtVolume& volume);
 
