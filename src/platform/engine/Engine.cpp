@@ -432,8 +432,8 @@ void Engine::TearDown(Node& node) {
   node.RefreshActive(false);
   std::function<void(Node&)> destroyHooks = [&](Node& n) {
     n.destroying = true;
-    for (auto& ch : std::vector<std::shared_ptr<Node>>(n.children)) destroyHooks(*ch);
-    for (auto& c : std::vector<std::shared_ptr<Component>>(n.components)) {
+    for (auto& ch : std::vector<std::shared_ptr<Node>>(n.children.begin(), n.children.end())) destroyHooks(*ch);
+    for (auto& c : std::vector<std::shared_ptr<Component>>(n.components.begin(), n.components.end())) {
       if (c->destroying) continue;
       StopRoutines(*c);
       c->destroying = true;

@@ -4,6 +4,8 @@
 
 #include <cassert>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -59,17 +61,41 @@ Node::Node(const std::string& n) : Node(&InternedName(n)) {}
 Node::Node(const std::string* interned) : name(interned) {
   // Looked up once, not under the lock at every node made (a wave makes thousands).
   static const std::string* const kUntagged = &InternedName("Untagged");
-  static const std::string* const kNoTemplate = &InternedName("");
   tag = kUntagged;
-  templateName = kNoTemplate;
+}
+
+namespace {
+// Only the roots of loaded templates (a few dozen) have a template name: kept here, not in every
+// node of a crowd. Templates load off the main thread too.
+std::mutex templateNamesGuard;
+std::unordered_map<const Node*, const std::string*>& TemplateNames() {
+  static auto* names = new std::unordered_map<const Node*, const std::string*>;
+  return *names;
+}
+}  // namespace
+
+const std::string& Node::TemplateName() const {
+  static const std::string* const kNoTemplate = &InternedName("");
+  if (!namesTemplate) return *kNoTemplate;
+  std::lock_guard<std::mutex> lock(templateNamesGuard);
+  return *TemplateNames().at(this);
+}
+
+void Node::SetTemplateName(const std::string& n) {
+  std::lock_guard<std::mutex> lock(templateNamesGuard);
+  namesTemplate = !n.empty();
+  if (namesTemplate) TemplateNames()[this] = &InternedName(n);
+  else TemplateNames().erase(this);
 }
 
 const std::string& Node::InternedName(const std::string& n) { return InternString(n); }
-Node::~Node() = default;
+Node::~Node() {
+  if (namesTemplate) SetTemplateName("");
+}
 
 void Node::SetLayer(int l) {
   assert(l >= 0 && l < 32 && "layers are 0..31; map a layer name with the physics layer table first");
-  layer = l;
+  layer = static_cast<std::uint8_t>(l);
 }
 
 void Node::SetActive(bool on) {

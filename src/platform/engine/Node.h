@@ -27,6 +27,9 @@ enum class Space { Self, World };
 /// Whether a named message must find a receiver.
 enum class MessageMode { ReceiverRequired, ReceiverOptional };
 
+/// A node's components, in attachment order (storage from the short-list pools, SlabPool.h).
+using NodeComponents = std::vector<std::shared_ptr<Component>, ShortListAllocator<std::shared_ptr<Component>>>;
+
 /// A node of a scene or of a template.
 class Node : public Object {
  public:
@@ -200,7 +203,7 @@ class Node : public Object {
     return nullptr;
   }
   /// All components, in attachment order.
-  const std::vector<std::shared_ptr<Component>>& Components() const { return components; }
+  const NodeComponents& Components() const { return components; }
 
   /// Calls the operation `message` on every component of this node that declares it.
   /// With ReceiverRequired and no receiver, writes an error line to the log.
@@ -208,9 +211,9 @@ class Node : public Object {
                    MessageMode mode = MessageMode::ReceiverRequired);
 
   /// Set on a template's root: the template's resource name (for references and dumps).
-  const std::string& TemplateName() const { return *templateName; }
-  /// Marks the node as the root of the named template.
-  void SetTemplateName(const std::string& n) { templateName = &InternedName(n); }
+  const std::string& TemplateName() const;
+  /// Marks the node as the root of the named template ("" unmarks it).
+  void SetTemplateName(const std::string& n);
 
  private:
   friend class Engine;
@@ -250,21 +253,22 @@ class Node : public Object {
   bool activeSelf = true;
   bool activeInHierarchy = false;
   bool destroying = false;
-  int layer = 0;
-  std::uint64_t transformVersion = 0;
+  std::uint8_t layer = 0;
+  // Only ever compared for equality with an earlier read, so wrapping after 2^32 changes is harmless.
+  std::uint32_t transformVersion = 0;
   // The kept world values (an affine matrix: its last row is always 0 0 0 1) and what they were
   // made from (stamp 0: never made). A new parent always comes with a new transform version.
   mutable std::uint64_t worldStamp = 0;
-  mutable std::uint64_t worldFromVersion = 0;
   mutable std::uint64_t worldFromParentStamp = 0;
+  mutable std::uint32_t worldFromVersion = 0;
   mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::mat4x3 worldMatrix{1.0f};
+  bool namesTemplate = false;  // the root of a loaded template; its name is kept apart (few nodes have one)
   Scene* scene = nullptr;
-  std::vector<std::shared_ptr<Node>> children;
-  std::vector<std::shared_ptr<Component>> components;
+  std::vector<std::shared_ptr<Node>, ShortListAllocator<std::shared_ptr<Node>>> children;
+  NodeComponents components;
   const std::string* name;
   const std::string* tag;
-  const std::string* templateName;
 };
 
 /// Euler degrees (z, then x, then y) to a rotation.

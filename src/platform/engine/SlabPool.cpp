@@ -62,6 +62,22 @@ void SlabPool::Free(void* block) {
   --inUse;
 }
 
+namespace {
+constexpr std::size_t kShortListStep = 16;
+SlabPool& ShortListPool(std::size_t bytes) {
+  static SlabPool* const* pools = [] {
+    auto* made = new SlabPool*[kShortListBytes / kShortListStep];
+    for (std::size_t i = 0; i < kShortListBytes / kShortListStep; ++i)
+      made[i] = new SlabPool((i + 1) * kShortListStep, kShortListStep);
+    return made;
+  }();
+  return *pools[(std::max<std::size_t>(bytes, 1) - 1) / kShortListStep];
+}
+}  // namespace
+
+void* AllocateShortList(std::size_t bytes) { return ShortListPool(bytes).Allocate(); }
+void FreeShortList(void* block, std::size_t bytes) { ShortListPool(bytes).Free(block); }
+
 std::size_t SlabPool::InUse() const {
   std::lock_guard<std::mutex> lock(guard);
   return inUse;

@@ -72,6 +72,37 @@ struct PoolAllocator {
   bool operator==(const PoolAllocator<U>&) const { return true; }
 };
 
+/// A block of 1..kShortListBytes bytes (16-aligned) from the pool of its size, rounded up to 16.
+void* AllocateShortList(std::size_t bytes);
+/// Gives back a block of AllocateShortList(bytes).
+void FreeShortList(void* block, std::size_t bytes);
+/// The largest block AllocateShortList hands out.
+constexpr std::size_t kShortListBytes = 256;
+
+/// A standard allocator for the short lists of a crowd's objects (a node's children and
+/// components): a list's storage up to kShortListBytes comes from pools by size, without the
+/// header and rounding a heap block has; longer lists go to the heap.
+template <class T>
+struct ShortListAllocator {
+  using value_type = T;
+  ShortListAllocator() = default;
+  template <class U>
+  ShortListAllocator(const ShortListAllocator<U>&) {}  // NOLINT: rebinding is implicit for allocators
+  T* allocate(std::size_t n) {
+    if (Pooled(n)) return static_cast<T*>(AllocateShortList(n * sizeof(T)));
+    return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{alignof(T)}));
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (Pooled(n)) FreeShortList(p, n * sizeof(T));
+    else ::operator delete(p, std::align_val_t{alignof(T)});
+  }
+  template <class U>
+  bool operator==(const ShortListAllocator<U>&) const { return true; }
+
+ private:
+  static bool Pooled(std::size_t n) { return alignof(T) <= 16 && n <= kShortListBytes / sizeof(T); }
+};
+
 /// std::make_shared, with the block from the pool of its kind.
 template <class T, class... Args>
 std::shared_ptr<T> MakePooled(Args&&... args) {

@@ -72,5 +72,28 @@ TEST(SlabPool, ObjectsOfOneKindLieTogetherInTheOrderMade) {
   EXPECT_EQ(root.Child(4).Name(), "z");
 }
 
+TEST(NodeStorage, ATemplateNameStaysWithItsRootAndGoesWithIt) {
+  Engine engine;
+  auto root = Node::Make("Walker");
+  Node& child = engine.CreateNode("Leg");
+  child.SetParent(root.get(), false);
+  EXPECT_EQ(root->TemplateName(), "");
+  root->SetTemplateName("ZombieWalker");
+  EXPECT_EQ(root->TemplateName(), "ZombieWalker");
+  EXPECT_EQ(child.TemplateName(), "");
+  auto copy = Engine::Clone(*root);
+  EXPECT_EQ(copy->TemplateName(), "") << "an instance is not the template";
+  EXPECT_EQ(copy->Find("Leg")->Name(), "Leg");
+  {
+    auto other = Node::Make("Runner");
+    other->SetTemplateName("ZombieRunner");
+    EXPECT_EQ(other->TemplateName(), "ZombieRunner");
+  }  // gone: its entry goes with it, and a node made in its place starts without one
+  auto next = Node::Make("Runner");
+  EXPECT_EQ(next->TemplateName(), "");
+  root->SetTemplateName("");
+  EXPECT_EQ(root->TemplateName(), "");
+}
+
 }  // namespace
 }  // namespace rr::test
