@@ -19,7 +19,8 @@ struct Token {
 };
 
 // Splits a line into words; a quoted part ("two words", label:"Play again") belongs to its word
-// whatever it holds. A # outside quotes ends the line.
+// whatever it holds; in it \" is a quote, \\ a backslash and \n a line break (label:"Play\nWave 1").
+// A # outside quotes ends the line.
 bool Tokenize(const std::string& line, std::vector<Token>& out, std::string& error) {
   size_t i = 0;
   auto blank = [&](size_t k) { return line[k] == ' ' || line[k] == '\t' || line[k] == '\r'; };
@@ -45,6 +46,7 @@ bool Tokenize(const std::string& line, std::vector<Token>& out, std::string& err
           break;
         }
         if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) d = line[i++];
+        else if (d == '\\' && i < line.size() && line[i] == 'n') d = '\n', ++i;  // a label's line break
         t.text += d;
       }
       if (!closed) {

@@ -108,6 +108,15 @@ TEST(PlayScriptParse, EachStepBecomesWhatItSays) {
   EXPECT_EQ(s[24].kind, K::Quit);
 }
 
+// The garage's PLAY and BUY FOR captions run over two lines; \n names the break.
+TEST(PlayScriptParse, AQuotedTextTakesLineBreaks) {
+  auto s = Steps("click label:\"Play\\nWave 1\"\nexpect \"a\\\\n\"\n");
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].text, "Play\nWave 1");
+  EXPECT_TRUE(s[0].byLabel);
+  EXPECT_EQ(s[1].text, "a\\n") << "an escaped backslash before n stays a backslash";
+}
+
 TEST(PlayScriptParse, ABadLineNamesItsLineAndWhatWasExpected) {
   struct Case {
     const char* line;
