@@ -183,7 +183,7 @@ std::shared_ptr<const AnimatorDescription> LoadAnimatorFile(const std::string& p
 Animator::Animator(std::shared_ptr<const AnimatorDescription> description)
     : description_(std::move(description)) {
   if (!description_) return;
-  layers_.resize(description_->layers.size());
+  layers_.assign(description_->layers.size(), AnimatorLayerPlay{});
   parameters_.assign(description_->parameters.size(), 1.0f);
   for (std::size_t i = 0; i < layers_.size(); ++i) Enter(layers_[i], description_->layers[i].defaultState, 0.0f);
 }

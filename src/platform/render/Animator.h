@@ -16,9 +16,11 @@
 // "farPoses" (optional) lets an animator farther than `beyond` metres from the main camera write
 // its pose only every `everyFrames` frames (steps in increasing distance); its clock and states
 // still advance every frame. Without it every frame writes the pose.
+#include "platform/engine/InlineVector.h"
 #include "platform/render/AnimationClip.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -116,7 +118,7 @@ class Animator {
   void SampleSlots(std::vector<LocalPose>& out) const;
 
   /// What each layer plays.
-  const std::vector<AnimatorLayerPlay>& Layers() const { return layers_; }
+  std::span<const AnimatorLayerPlay> Layers() const { return layers_.Span(); }
   /// Name of the state playing on a layer, "" if none.
   std::string CurrentState(int layer = 0) const;
   /// True while a layer fades between two states.
@@ -132,8 +134,9 @@ class Animator {
     return description_->layers[layer].states[static_cast<std::size_t>(state)];
   }
   std::shared_ptr<const AnimatorDescription> description_;
-  std::vector<AnimatorLayerPlay> layers_;
-  std::vector<float> parameters_;  // by the description's `parameters`
+  // Held in the animator, as a crowd's animators all advance every frame.
+  InlineVector<AnimatorLayerPlay, 2> layers_;
+  InlineVector<float, 4> parameters_;  // by the description's `parameters`
 };
 
 }  // namespace rr
