@@ -1,4 +1,5 @@
 // PhysicsWorld: sphere overlap, ray cast and the explosion impulse.
+#include "platform/physics/BoxRayCast.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -69,6 +70,39 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Bullet's walk of a ray through the broadphase (btCollisionWorld::rayTest), to the same leaves in
+// the same order, with boxes met by RayAgainstBox.
+struct RayWalk : btBroadphaseRayCallback {
+  btTransform from, to;
+  btCollisionWorld::RayResultCallback& result;
+
+  RayWalk(const btVector3& rayFrom, const btVector3& rayTo, btCollisionWorld::RayResultCallback& r) : result(r) {
+    from.setIdentity();
+    from.setOrigin(rayFrom);
+    to.setIdentity();
+    to.setOrigin(rayTo);
+    btVector3 rayDir = rayTo - rayFrom;
+    rayDir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+    }
+    m_lambda_max = rayDir.dot(rayTo - rayFrom);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == btScalar(0.f)) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+      RayAgainstBox(from, to, *object, *static_cast<const btBoxShape*>(shape), result);
+    else
+      btCollisionWorld::rayTestSingle(from, to, object, shape, object->getWorldTransform(), result);
+    return true;
+  }
+};
+
 }  // namespace
 
 std::vector<OverlapHit> PhysicsWorld::SphereOverlap(glm::vec3 centre, float radius, LayerMask mask,
@@ -104,7 +138,8 @@ std::optional<RayHit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 directio
   btVector3 to = ToBt(origin + dir * maxDistance);
   RayCallback callback(mask, triggers, m.FindBody(ignore));
   m.broadphase->SetRayGroups(static_cast<int>(mask.value));
-  m.world->rayTest(from, to, callback);
+  RayWalk walk(from, to, callback);
+  m.broadphase->rayTest(from, to, walk);
   m.broadphase->SetRayGroups(~0);
   if (!callback.hasHit()) return std::nullopt;
   Impl::Collider* c = m.Resolve(callback.m_collisionObject, callback.childIndex);
