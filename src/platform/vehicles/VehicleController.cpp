@@ -218,6 +218,16 @@ void VehicleController::Drive(const DrivingInput& raw, float dt) {
   if (!engineRunning_) applied_.throttle = 0.0f;
 }
 
+void VehicleController::PlaceVisual(Node& visual, const Pose& pose) {
+  const Node* parent = visual.Parent();
+  // A wheel hangs off the vehicle unscaled: into such a parent's frame is a turn and a shift back,
+  // with no general matrix inverse; a scaled one goes the general way.
+  if (!parent || parent->LossyScale() != glm::vec3(1.0f)) return visual.SetPose(pose.position, pose.rotation);
+  const glm::quat back = glm::inverse(parent->Rotation());
+  visual.SetLocalPosition(back * (pose.position - parent->Position()));
+  visual.SetLocalRotation(glm::normalize(back * pose.rotation));
+}
+
 void VehicleController::EveryFrame() {
   if (vehicle_) {
     ReadWheelContacts();
@@ -230,8 +240,7 @@ void VehicleController::EveryFrame() {
       const bool contact = info.m_raycastInfo.m_isInContact;
       vehicle_->updateWheelTransform(i, true);
       info.m_raycastInfo.m_isInContact = contact;
-      Pose pose = ToPose(vehicle_->getWheelTransformWS(i));
-      visual->SetPose(pose.position, pose.rotation);
+      PlaceVisual(*visual, ToPose(vehicle_->getWheelTransformWS(i)));
     }
   }
   if (AudioSourceComponent* sound = engineSound.Get(); sound && engineRunning_) {

@@ -101,6 +101,8 @@ class VehicleController : public Component {
   void TearDown();
   void Drive(const DrivingInput& in, float dt);
   void ReadWheelContacts();
+  /// Puts a wheel's visual at the wheel's world pose.
+  static void PlaceVisual(Node& visual, const Pose& pose);
 
   bool controllable_ = false;
   bool engineRunning_ = false;

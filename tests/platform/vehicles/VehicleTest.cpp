@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace rr {
 namespace {
 
@@ -173,6 +175,37 @@ TEST_F(VehicleTest, WheelsRollOverTriggersAndSkipLayersTheyIgnore) {
   for (const Handle<WheelCollider>& w : car.Wheels()) EXPECT_TRUE(w->Grounded());
   EXPECT_NEAR(car.GetNode().Position().y, 0.0f, 0.1f) << "the wheels rest on the ground, not on the trigger";
   EXPECT_NEAR(glm::dot(car.GetNode().Up(), glm::vec3(0, 1, 0)), 1.0f, 1e-3f) << "and not on the enemy";
+}
+
+TEST_F(VehicleTest, WheelVisualsSitOnTheHubsAndTurnWithTheSteering) {
+  ASSERT_NE(templateController, nullptr);
+  VehicleController& car = Spawn(true, true, true);
+  Run(1.0f);
+  // One wheel's node scaled: its visual is placed the general way, and must land as the others do.
+  Node& scaled = car.Wheels()[3]->GetNode();
+  scaled.SetLocalScale(glm::vec3(2.0f));
+  input.throttle = 0.5f;
+  input.steer = 1.0f;
+  Run(1.0f);
+  const Node& body = car.GetNode();
+  int checked = 0;
+  for (const Handle<WheelCollider>& w : car.Wheels()) {
+    const Node* visual = w->visual.Get();
+    ASSERT_NE(visual, nullptr) << w->GetNode().Name();
+    // In the vehicle's frame: below the wheel's rest hub by the spring's travel, not beside it.
+    const glm::vec3 hub = body.InverseTransformPoint(visual->Position());
+    const glm::vec3 rest = body.InverseTransformPoint(w->GetNode().Position());
+    EXPECT_NEAR(hub.x, rest.x, 0.05f) << w->GetNode().Name();
+    EXPECT_NEAR(hub.z, rest.z, 0.05f) << w->GetNode().Name();
+    EXPECT_GT(hub.y, rest.y - 0.4f) << w->GetNode().Name();
+    EXPECT_LT(hub.y, rest.y + 0.2f) << w->GetNode().Name();
+    // The axle lies along the vehicle's right, turned on a steered wheel.
+    const float along = std::abs(glm::dot(visual->Right(), body.Right()));
+    if (w->steer) EXPECT_LT(along, std::cos(glm::radians(5.0f))) << w->GetNode().Name();
+    else EXPECT_GT(along, 0.999f) << w->GetNode().Name();
+    ++checked;
+  }
+  EXPECT_EQ(checked, 4);
 }
 
 TEST_F(VehicleTest, LosingTheBodyMidDriveStopsTheVehicleAndGettingItBackRebuildsIt) {
