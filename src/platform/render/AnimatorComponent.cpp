@@ -80,10 +80,15 @@ void AnimatorComponent::EveryFrame() {
 }
 
 void AnimatorComponent::WritePose() {
-  // A pose held at the end of one-shot clips is the one sampled last time.
+  // A moving pose is sampled into one buffer every animator shares, warm in the cache, rather
+  // than into a block of each animator's own that a crowd would fetch frame after frame; a pose
+  // held at the end of one-shot clips is kept here, sampled once.
+  thread_local std::vector<LocalPose> moving;
   const bool settled = animator.Settled();
-  if (!(settled && poseSettled)) animator.SampleSlots(pose);
+  if (settled && !poseSettled) animator.SampleSlots(held);
+  if (!settled) animator.SampleSlots(moving);
   poseSettled = settled;
+  const std::vector<LocalPose>& pose = settled ? held : moving;
   const std::vector<std::string>& paths = animator.Paths();
   targets.resize(paths.size());
   for (const Handle<Node>& target : targets) target.Prefetch();

@@ -44,10 +44,10 @@ class AnimatorComponent : public Component {
   void WritePose();
   Animator animator;
   std::vector<Handle<Node>> targets;  // by the animator's slot, found on first use
-  std::vector<LocalPose> pose;        // the last sample, kept to reuse its storage
+  std::vector<LocalPose> held;        // the pose held at the end of one-shot clips
   std::uint32_t phase = 0;            // which of every few frames a far animator writes on
   std::uint32_t framesRun = 0;        // EveryFrame calls so far
-  bool poseSettled = false;           // `pose` was sampled while the animator was Settled
+  bool poseSettled = false;           // `held` was sampled while the animator was Settled
 };
 
 }  // namespace rr
