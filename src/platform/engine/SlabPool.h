@@ -52,26 +52,6 @@ SlabPool& PoolFor() {
   return *pool;
 }
 
-/// A standard allocator over PoolFor: with std::allocate_shared an object and its shared count
-/// sit in one pooled block, as std::make_shared would put them in one heap block.
-template <class T>
-struct PoolAllocator {
-  using value_type = T;
-  PoolAllocator() = default;
-  template <class U>
-  PoolAllocator(const PoolAllocator<U>&) {}  // NOLINT: rebinding is implicit for allocators
-  T* allocate(std::size_t n) {
-    if (n == 1) return static_cast<T*>(PoolFor<T>().Allocate());
-    return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{alignof(T)}));
-  }
-  void deallocate(T* p, std::size_t n) {
-    if (n == 1) PoolFor<T>().Free(p);
-    else ::operator delete(p, std::align_val_t{alignof(T)});
-  }
-  template <class U>
-  bool operator==(const PoolAllocator<U>&) const { return true; }
-};
-
 /// A block of 1..kShortListBytes bytes (16-aligned) from the pool of its size, rounded up to 16.
 void* AllocateShortList(std::size_t bytes);
 /// Gives back a block of AllocateShortList(bytes).
@@ -79,29 +59,55 @@ void FreeShortList(void* block, std::size_t bytes);
 /// The largest block AllocateShortList hands out.
 constexpr std::size_t kShortListBytes = 256;
 
-/// A standard allocator for the short lists of a crowd's objects (a node's children and
-/// components): a list's storage up to kShortListBytes comes from pools by size, without the
-/// header and rounding a heap block has; longer lists go to the heap.
-template <class T>
-struct ShortListAllocator {
+/// Where PooledAllocator takes single objects from: the pool of their kind.
+struct OneObjectBlocks {
+  template <class T>
+  static bool Takes(std::size_t n) { return n == 1; }
+  template <class T>
+  static void* Get(std::size_t) { return PoolFor<T>().Allocate(); }
+  template <class T>
+  static void Put(void* p, std::size_t) { PoolFor<T>().Free(p); }
+};
+
+/// Where PooledAllocator takes short lists from: the pools by size.
+struct ShortListBlocks {
+  template <class T>
+  static bool Takes(std::size_t n) { return alignof(T) <= 16 && n <= kShortListBytes / sizeof(T); }
+  template <class T>
+  static void* Get(std::size_t n) { return AllocateShortList(n * sizeof(T)); }
+  template <class T>
+  static void Put(void* p, std::size_t n) { FreeShortList(p, n * sizeof(T)); }
+};
+
+/// A standard allocator over slab pools, without the header and rounding a heap block has; what
+/// `Blocks` does not take goes to the heap.
+template <class T, class Blocks>
+struct PooledAllocator {
   using value_type = T;
-  ShortListAllocator() = default;
+  PooledAllocator() = default;
   template <class U>
-  ShortListAllocator(const ShortListAllocator<U>&) {}  // NOLINT: rebinding is implicit for allocators
+  PooledAllocator(const PooledAllocator<U, Blocks>&) {}  // NOLINT: rebinding is implicit for allocators
   T* allocate(std::size_t n) {
-    if (Pooled(n)) return static_cast<T*>(AllocateShortList(n * sizeof(T)));
+    if (Blocks::template Takes<T>(n)) return static_cast<T*>(Blocks::template Get<T>(n));
     return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{alignof(T)}));
   }
   void deallocate(T* p, std::size_t n) {
-    if (Pooled(n)) FreeShortList(p, n * sizeof(T));
+    if (Blocks::template Takes<T>(n)) Blocks::template Put<T>(p, n);
     else ::operator delete(p, std::align_val_t{alignof(T)});
   }
   template <class U>
-  bool operator==(const ShortListAllocator<U>&) const { return true; }
-
- private:
-  static bool Pooled(std::size_t n) { return alignof(T) <= 16 && n <= kShortListBytes / sizeof(T); }
+  bool operator==(const PooledAllocator<U, Blocks>&) const { return true; }
 };
+
+/// With std::allocate_shared an object and its shared count sit in one block from the pool of
+/// its kind, as std::make_shared would put them in one heap block.
+template <class T>
+using PoolAllocator = PooledAllocator<T, OneObjectBlocks>;
+
+/// For the short lists of a crowd's objects (a node's children and components): storage up to
+/// kShortListBytes from the pools by size, longer lists from the heap.
+template <class T>
+using ShortListAllocator = PooledAllocator<T, ShortListBlocks>;
 
 /// std::make_shared, with the block from the pool of its kind.
 template <class T, class... Args>
