@@ -58,10 +58,52 @@ std::shared_ptr<Node> Node::MakeNamed(const std::string* internedName) { return 
 
 Node::Node(const std::string& n) : Node(&InternedName(n)) {}
 
-Node::Node(const std::string* interned) : name(interned) {
-  // Looked up once, not under the lock at every node made (a wave makes thousands).
-  static const std::string* const kUntagged = &InternedName("Untagged");
-  tag = kUntagged;
+Node::Node(const std::string* interned) : name(interned) {}
+
+// The pool hands out 256-byte blocks, four whole cache lines, only while the layout above holds.
+static_assert(sizeof(void*) != 8 || sizeof(Node) == 240, "keep a node at 240 bytes (see the field order in Node.h)");
+
+namespace {
+// Tags are few (content names kinds: "Player"); a node keeps a small index into this table.
+// Entries are written once under the lock before their index is handed out, then only read.
+struct TagTable {
+  TagTable() {
+    texts[0] = &InternString("Untagged");  // a new node's index 0, no lookup
+    count = 1;
+  }
+  std::uint16_t IndexLocked(const std::string& t) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (*texts[i] == t) return static_cast<std::uint16_t>(i);
+    if (count == Node::kMaxTags) return Node::kMaxTags;
+    texts[count] = &InternString(t);
+    return static_cast<std::uint16_t>(count++);
+  }
+  std::mutex guard;
+  const std::string* texts[Node::kMaxTags] = {};
+  std::size_t count = 0;
+};
+TagTable& Tags() {
+  static auto* table = new TagTable;  // kept to the end: nodes may outlive static destructors
+  return *table;
+}
+}  // namespace
+
+const std::string& Node::TagText(std::uint16_t index) { return *Tags().texts[index]; }
+
+void Node::SetTag(const std::string& t) {
+  std::uint16_t index;
+  {
+    TagTable& tags = Tags();
+    std::lock_guard<std::mutex> lock(tags.guard);
+    index = tags.IndexLocked(t);
+  }
+  if (index == kMaxTags) {
+    Log::Error("Tag '" + t + "' of node '" + *name + "' is one more than the " + std::to_string(kMaxTags) +
+               " different tags a game can use; tags name kinds of objects (\"Player\"): tell single "
+               "objects apart by their names. The node stays tagged '" + Tag() + "'.");
+    return;
+  }
+  tag = index;
 }
 
 namespace {
@@ -230,7 +272,7 @@ void Node::RefreshWorld() const {
     parent->RefreshWorld();
     parentStamp = parent->worldStamp;
   }
-  if (worldStamp != 0 && worldFromVersion == transformVersion && worldFromParentStamp == parentStamp) return;
+  if (worldStamp != 0 && worldFromParentStamp == parentStamp) return;
   // translate * rotate * scale, written out: the same numbers without two 4x4 products.
   glm::mat4 local = glm::mat4_cast(localRotation);
   local[0] *= localScale.x;
@@ -245,7 +287,6 @@ void Node::RefreshWorld() const {
     worldRotation = localRotation;
   }
   worldStamp = ++stamps;
-  worldFromVersion = transformVersion;
   worldFromParentStamp = parentStamp;
 }
 

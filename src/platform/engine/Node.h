@@ -42,11 +42,13 @@ class Node : public Object {
   /// Renames the node.
   void SetName(const std::string& n) { name = &InternedName(n); }
   /// Tag ("Untagged" by default).
-  const std::string& Tag() const { return *tag; }
-  /// Sets the tag.
-  void SetTag(const std::string& t) { tag = &InternedName(t); }
+  const std::string& Tag() const { return TagText(tag); }
+  /// Sets the tag (tags name kinds of objects, such as "Player"; a program uses at most kMaxTags).
+  void SetTag(const std::string& t);
   /// True if the tag equals t.
-  bool HasTag(const std::string& t) const { return *tag == t; }
+  bool HasTag(const std::string& t) const { return TagText(tag) == t; }
+  /// How many different tags a program can use.
+  static constexpr std::size_t kMaxTags = 1024;
   /// Layer index 0..31.
   int Layer() const { return layer; }
   /// Sets the layer index (0..31).
@@ -229,9 +231,13 @@ class Node : public Object {
     for (auto* p : GetAll<T>()) out.push_back(p);
     for (auto& ch : children) ch->CollectInChildren<T>(out, includeInactive);
   }
-  void TouchTransform() { ++transformVersion; }
+  void TouchTransform() {
+    ++transformVersion;
+    worldStamp = 0;
+  }
   // Brings the kept world values up to date: a read compares what they were made from up the
-  // chain and remakes only what changed, a write only counts (a crowd's bodies move every step).
+  // chain and remakes only what changed, a write only counts and marks them old (a crowd's bodies
+  // move every step).
   void RefreshWorld() const;
   glm::mat4 KeptWorldMatrix() const {
     return glm::mat4(glm::vec4(worldMatrix[0], 0.0f), glm::vec4(worldMatrix[1], 0.0f),
@@ -240,13 +246,18 @@ class Node : public Object {
   // Names, tags and template names are few and repeat over a crowd (every zombie has its "Head"
   // and "ArmL"): each node points at one shared copy.
   static const std::string& InternedName(const std::string& n);
+  static const std::string& TagText(std::uint16_t index);
   glm::vec3 ParentedPosition() const;
   glm::vec3 ParentLocal(const glm::vec3& world) const;  // a world point in the parent's frame
   void RefreshActive(bool parentActive);  // recompute activeInHierarchy for the subtree, firing hooks
   void SetSceneRecursive(Scene* s);
 
-  // What the frame reads most comes first, together.
+  // Four cache lines, a node to a 256-byte pooled block (16 of them the shared count): the
+  // first holds the count a handle reads, identity, parent and scene; the second the local
+  // transform, flags and what the kept world values were made from, all an animator or a body
+  // writes; the third the kept world values; the fourth what only structural changes touch.
   Node* parent = nullptr;
+  Scene* scene = nullptr;
   glm::vec3 localPosition{0.0f};
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale{1.0f};
@@ -256,19 +267,18 @@ class Node : public Object {
   std::uint8_t layer = 0;
   // Only ever compared for equality with an earlier read, so wrapping after 2^32 changes is harmless.
   std::uint32_t transformVersion = 0;
-  // The kept world values (an affine matrix: its last row is always 0 0 0 1) and what they were
-  // made from (stamp 0: never made). A new parent always comes with a new transform version.
+  // The kept world values (an affine matrix: its last row is always 0 0 0 1), the stamp they were
+  // made under (0: old or never made; a change of the own transform or parent clears it) and the
+  // parent's stamp they were made from.
   mutable std::uint64_t worldStamp = 0;
   mutable std::uint64_t worldFromParentStamp = 0;
-  mutable std::uint32_t worldFromVersion = 0;
   mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::mat4x3 worldMatrix{1.0f};
-  bool namesTemplate = false;  // the root of a loaded template; its name is kept apart (few nodes have one)
-  Scene* scene = nullptr;
   std::vector<std::shared_ptr<Node>, ShortListAllocator<std::shared_ptr<Node>>> children;
   NodeComponents components;
   const std::string* name;
-  const std::string* tag;
+  std::uint16_t tag = 0;       // index into the program's tag table; 0 is "Untagged"
+  bool namesTemplate = false;  // the root of a loaded template; its name is kept apart (few nodes have one)
 };
 
 /// Euler degrees (z, then x, then y) to a rotation.

@@ -17,6 +17,7 @@ namespace {
 // to slabs of this many bytes, large enough that a pass rarely crosses from one to the next.
 constexpr std::size_t kLargestSlabBytes = 64 * 1024;
 constexpr std::size_t kFirstSlabBlocks = 4;
+constexpr std::size_t kSlabAlign = 64;
 }  // namespace
 
 SlabPool::SlabPool(std::size_t size, std::size_t alignment)
@@ -26,7 +27,8 @@ SlabPool::SlabPool(std::size_t size, std::size_t alignment)
 }
 
 void SlabPool::AddSlab() {
-  char* slab = static_cast<char*>(::operator new(blocksPerSlab * blockSize, std::align_val_t{align}));
+  // Slabs start on a cache line, so blocks of a multiple of 64 bytes (a node's) are whole lines.
+  char* slab = static_cast<char*>(::operator new(blocksPerSlab * blockSize, std::align_val_t{std::max(align, kSlabAlign)}));
   slabs.push_back(slab);
   fresh = slab;
   freshLeft = blocksPerSlab;

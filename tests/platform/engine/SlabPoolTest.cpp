@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <cstdint>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "EngineTestTypes.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SlabPool.h"
 
 namespace rr::test {
@@ -93,6 +96,33 @@ TEST(NodeStorage, ATemplateNameStaysWithItsRootAndGoesWithIt) {
   EXPECT_EQ(next->TemplateName(), "");
   root->SetTemplateName("");
   EXPECT_EQ(root->TemplateName(), "");
+}
+
+TEST(NodeStorage, TagsAreSharedAndATagBeyondTheTableIsRefusedWithTheFix) {
+  Engine engine;
+  Node& a = engine.CreateNode("a");
+  Node& b = engine.CreateNode("b");
+  EXPECT_EQ(a.Tag(), "Untagged");
+  a.SetTag("Player");
+  b.SetTag("Player");
+  EXPECT_TRUE(a.HasTag("Player"));
+  EXPECT_EQ(&a.Tag(), &b.Tag());
+  EXPECT_EQ(Engine::Clone(a)->Tag(), "Player");
+  // Filling the program's table is done in a child process, so this one's table stays as it was.
+  EXPECT_EXIT(
+      {
+        Node& n = engine.CreateNode("n");
+        for (std::size_t i = 0; i < Node::kMaxTags; ++i) n.SetTag("kind " + std::to_string(i));
+        const std::string kept = n.Tag();
+        Log::StartCapture();
+        n.SetTag("one too many");
+        const auto& lines = Log::Captured();
+        const bool said = lines.size() == 1 &&
+                          lines[0].text.find("Tag 'one too many' of node 'n' is one more than the 1024") == 0 &&
+                          lines[0].text.find("tell single objects apart by their names") != std::string::npos;
+        std::_Exit(said && n.Tag() == kept ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
