@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/engine/Log.h"
+#include "platform/render/DecalCutout.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
 #include "platform/render/LightTiles.h"
@@ -156,6 +157,7 @@ struct Renderer::Impl {
   glm::ivec2 lightTilesSize{0};
   GLuint shadowFbo = 0;
   Target scene, resolved, resolvedScaled;  // resolvedScaled: the samples resolved before upscaling
+  DecalCutouts decalCutouts;  // the ground under roads, left out (DecalCutout.h says why)
   std::vector<float> instanceData;
   std::vector<float> particleData;
   std::vector<float> cubeData;
@@ -659,6 +661,7 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
   DetailView detail{frame.camera.position,
                     static_cast<float>(state.sceneSize.y) / glm::radians(std::max(1.0f, frame.camera.fieldOfView))};
   FrameBatches batches = BuildBatches(frame.items, &detail);
+  decalCutouts.Apply(batches);
 
   // One instance buffer for the whole frame; both passes draw from it.
   instanceData.clear();
