@@ -1,9 +1,5 @@
 #include "input/InputComponent.h"
 
-#include <algorithm>
-
-#include "input/GameInput.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/FieldTraits.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCodeField.h"
@@ -55,25 +51,6 @@ void InputComponent::Disabled() {
   SetLabel(tmpKey);
 }
 
-void InputComponent::TakeKey(int code) {
-  const int previous = keyCode_;
-  keyCode_ = code;
-  ShowKey(code);
-  if (code == previous) return;
-  // An action of the same bindings that had the key takes this one's old key: no key does two
-  // things at once. Once a rebinding, so the search for the bindings costs nothing that matters.
-  for (const GameInput* keys : Engine::Current().FindAll<GameInput>(true)) {
-    const auto& list = keys->Actions();
-    if (std::none_of(list.begin(), list.end(), [this](const Handle<InputComponent>& a) { return a.Get() == this; }))
-      continue;
-    for (const Handle<InputComponent>& action : list)
-      if (InputComponent* other = action.Get(); other && other != this && other->keyCode() == code) {
-        other->keyCode(previous);
-        other->ShowKey(previous);
-      }
-  }
-}
-
 Routine InputComponent::KeyWait() {
   co_await NextFrame();
   for (;;) {
@@ -84,11 +61,14 @@ Routine InputComponent::KeyWait() {
       co_return;
     }
     // The keys are captured for the wait: nothing else saw this frame's. Every code in ascending order, so the highest of keys that went down together wins.
-    int pressed = -1;
-    for (int code : NamedKeyCodes())
-      if (input.RawKeyDown(code)) pressed = code;
-    if (pressed >= 0) {
-      TakeKey(pressed);
+    bool bound = false;
+    for (int code : NamedKeyCodes()) {
+      if (!input.RawKeyDown(code)) continue;
+      keyCode_ = code;
+      ShowKey(code);
+      bound = true;
+    }
+    if (bound) {
       EndWait();
       co_return;
     }

@@ -3,9 +3,8 @@
 // the label that shows that key's name. ButtonSetKey (the button's click) shows "Press Key" and
 // binds the next key, mouse button or joystick button that goes down; Escape cancels and puts the
 // old label back. While it waits the input's keys are captured for it, so the key pressed does
-// nothing else (no menu key, no pause). A key another action of the key-binding component holds
-// changes hands: that action takes this one's old key. A new binding stays in memory until the
-// key-binding component saves.
+// nothing else (no menu key, no pause). A new binding stays in memory until the key-binding
+// component saves.
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -44,7 +43,6 @@ class InputComponent : public Component {
 
  private:
   Routine KeyWait();
-  void TakeKey(int code);
   void SetLabel(const std::string& text);
   void EndWait();
 

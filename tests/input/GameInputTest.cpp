@@ -174,31 +174,6 @@ TEST_F(KeyBindings, RebindingTakesTheNextKeyAndTheHighestOfKeysPressedTogether) 
   EXPECT_EQ(actions[0]->keyCode(), 119);
 }
 
-// A key another action holds changes hands: that action takes the rebound one's old key, so no
-// key does two things (Back on W would brake while it drives forward).
-TEST_F(KeyBindings, TakingAnotherActionsKeySwapsTheTwo) {
-  Build();
-  Frame();
-  auto rebind = [&](std::size_t action, KeyCode key) {
-    Frame([&](Input&) { actions[action]->ButtonSetKey(); });
-    Frame([&](Input& in) { in.PressKey(key); });
-    Frame([&](Input& in) { in.ReleaseKey(key); });
-  };
-  rebind(1, KeyCode::W);  // Back onto Forward's W
-  EXPECT_EQ(actions[1]->keyCode(), 119);
-  EXPECT_EQ(actions[0]->keyCode(), 115) << "Forward takes Back's old S";
-  EXPECT_EQ(Label(0), "S");
-  EXPECT_EQ(Label(1), "W");
-  rebind(2, KeyCode::Q);  // a free key: nobody else changes
-  EXPECT_EQ(actions[2]->keyCode(), 113);
-  EXPECT_EQ(actions[0]->keyCode(), 115);
-  EXPECT_EQ(actions[3]->keyCode(), 100);
-  rebind(3, KeyCode::D);  // its own key again
-  EXPECT_EQ(actions[3]->keyCode(), 100);
-  game->SaveSettings();
-  EXPECT_EQ(ReadFile(), "Forward=115\nBack=119\nLeft=113\nRight=100\n");
-}
-
 // What a menu sees of the Submit key (Enter) in each frame.
 struct SubmitProbe : Component {
   std::vector<bool> seen;
