@@ -336,23 +336,32 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   return {e.id};
 }
 
+size_t Engine::RoutineIndex(std::uint64_t id) const {
+  auto at = std::lower_bound(routines.begin(), routines.end(), id,
+                             [](const RoutineEntry& r, std::uint64_t wanted) { return r.id < wanted; });
+  return at != routines.end() && at->id == id ? static_cast<size_t>(at - routines.begin()) : routines.size();
+}
+
 void Engine::ResumeEntry(size_t index) {
   routines[index].running = true;
   auto h = routines[index].handle;
   std::uint64_t id = routines[index].id;
   h.resume();
-  // The vector may have grown while it ran; find the entry again.
-  for (auto& r : routines)
-    if (r.id == id) {
-      r.running = false;
-      if (h.done()) r.stopped = true;
-      break;
+  // The vector may have grown or lost stopped entries while it ran; find the entry again.
+  if (size_t i = RoutineIndex(id); i < routines.size()) {
+    RoutineEntry& r = routines[i];
+    r.running = false;
+    if (h.done()) {
+      r.stopped = true;
+    } else {
+      r.wakeTick = h.promise().wakeTick;
+      r.wakeFrame = h.promise().wakeFrame;
     }
+  }
 }
 
 void Engine::StopRoutine(RoutineHandle handle) {
-  for (auto& r : routines)
-    if (r.id == handle.id) r.stopped = true;
+  if (size_t i = RoutineIndex(handle.id); i < routines.size()) routines[i].stopped = true;
   PurgeRoutines();
 }
 
@@ -383,18 +392,12 @@ void Engine::ResumeRoutines() {
   size_t n = routines.size();
   std::vector<std::uint64_t> due;
   for (size_t i = 0; i < n; ++i) {
-    auto& r = routines[i];
-    auto& p = r.handle.promise();
-    if (!r.stopped && !r.running && clock.frame > p.wakeFrame && clock.ticks >= p.wakeTick) due.push_back(r.id);
+    const RoutineEntry& r = routines[i];
+    if (!r.stopped && !r.running && clock.frame > r.wakeFrame && clock.ticks >= r.wakeTick) due.push_back(r.id);
   }
   inPass = true;
-  for (auto id : due) {
-    for (size_t i = 0; i < routines.size(); ++i)
-      if (routines[i].id == id) {
-        if (!routines[i].stopped) ResumeEntry(i);
-        break;
-      }
-  }
+  for (auto id : due)
+    if (size_t i = RoutineIndex(id); i < routines.size() && !routines[i].stopped) ResumeEntry(i);
   inPass = false;
   PurgeRoutines();
 }

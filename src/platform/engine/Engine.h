@@ -233,6 +233,10 @@ class Engine {
     std::coroutine_handle<Routine::promise_type> handle;
     bool running = false;
     bool stopped = false;
+    // Its wait, copied from the promise whenever it suspends, so that finding the due routines
+    // reads this list alone, not every routine's frame.
+    std::int64_t wakeTick = 0;
+    std::uint64_t wakeFrame = 0;
   };
   struct PendingDestroy {
     std::weak_ptr<Object> target;  // a Node or a Component
@@ -248,6 +252,9 @@ class Engine {
   void RemoveComponentNow(Component& c);
   void TearDown(Node& node);
   void ResumeEntry(size_t index);
+  // Where the routine of this id is in `routines`, or routines.size() when it has gone. The list
+  // keeps the order routines began in, ids rising, so an id is found by halving.
+  size_t RoutineIndex(std::uint64_t id) const;
   void PurgeRoutines();
 
   std::vector<std::unique_ptr<EngineSystem>> systems;

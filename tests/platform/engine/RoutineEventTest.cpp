@@ -101,6 +101,46 @@ TEST_F(Routines, ARoutineThatDeactivatesItsOwnNodeEndsSafely) {
   EXPECT_EQ(engine.RoutineCount(), 0u);
 }
 
+// A crowd's routines, each one frame at a time; one stops a later one in the pass both are due in.
+class Ticker : public Component {
+ public:
+  std::vector<int>* log = nullptr;
+  RoutineHandle victim;
+  Routine Tick(int id, int times) {
+    for (int i = 0; i < times; ++i) {
+      co_await NextFrame();
+      log->push_back(id);
+      if (victim.id != 0) {
+        StopRoutine(victim);
+        victim = {};
+      }
+    }
+  }
+};
+
+TEST_F(Routines, ManyDueInOneFrameResumeInTheOrderTheyBeganAndAStoppedOneStaysStopped) {
+  std::vector<int> log;
+  Node& n = engine.CreateNode("n");
+  constexpr int kCount = 500;
+  std::vector<Ticker*> tickers;
+  std::vector<RoutineHandle> handles;
+  for (int i = 0; i < kCount; ++i) {
+    Ticker& t = n.Add<Ticker>();
+    t.log = &log;
+    tickers.push_back(&t);
+    handles.push_back(t.StartRoutine(t.Tick(i, 2)));
+  }
+  tickers[10]->victim = handles[400];
+  for (int frame = 0; frame < 2; ++frame) engine.RunFrame(1.0f / 60);
+  std::vector<int> expected;
+  for (int frame = 0; frame < 2; ++frame)
+    for (int i = 0; i < kCount; ++i)
+      if (i != 400) expected.push_back(i);
+  EXPECT_EQ(log, expected);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
 struct Listener {
   std::vector<std::string>* log;
   std::string name;
