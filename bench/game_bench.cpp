@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,30 +21,35 @@
 
 namespace rr::bench {
 
-// Milliseconds of the level's first load in a new process (content, templates and clips all new
-// to it), with synthesised clips kept in `clipCache` as the game keeps them in the data directory.
-double FirstLoadInANewProcess(const std::string& clipCache) {
+// The figure `measure` gives in a new process (-1 if it could not run): nothing the parent made
+// or freed is in its memory or caches.
+double InANewProcess(const std::function<double()>& measure) {
   int fd[2];
   if (pipe(fd) != 0) return -1.0;
   pid_t child = fork();
   if (child == 0) {
     close(fd[0]);
-    AudioClips::SetCacheDirectory(clipCache);
-    double ms = -1.0;
-    {
-      Session session(false);
-      auto t0 = Clock::now();
-      if (Scenes::System().LoadNow(FirstWaveScene())) ms = MsSince(t0);
-    }
-    if (write(fd[1], &ms, sizeof ms) != sizeof ms) _exit(1);
+    double figure = measure();
+    if (write(fd[1], &figure, sizeof figure) != sizeof figure) _exit(1);
     _exit(0);
   }
   close(fd[1]);
-  double ms = -1.0;
-  if (child < 0 || read(fd[0], &ms, sizeof ms) != sizeof ms) ms = -1.0;
+  double figure = -1.0;
+  if (child < 0 || read(fd[0], &figure, sizeof figure) != sizeof figure) figure = -1.0;
   close(fd[0]);
   if (child > 0) waitpid(child, nullptr, 0);
-  return ms;
+  return figure;
+}
+
+// Milliseconds of the level's first load in a new process (content, templates and clips all new
+// to it), with synthesised clips kept in `clipCache` as the game keeps them in the data directory.
+double FirstLoadInANewProcess(const std::string& clipCache) {
+  return InANewProcess([&clipCache] {
+    AudioClips::SetCacheDirectory(clipCache);
+    Session session(false);
+    auto t0 = Clock::now();
+    return Scenes::System().LoadNow(FirstWaveScene()) ? MsSince(t0) : -1.0;
+  });
 }
 
 void FirstLoad() {
@@ -84,6 +90,29 @@ void HeadlessPeakMemory() {
     return;
   }
   PrintGoal("peak resident memory", usage.ru_maxrss / 1024.0, "MB", 64.0);
+}
+
+// Peak resident kilobytes of a new process that spawns a crowd of `zombies` and runs it 60 frames.
+double CrowdPeakKilobytes(int zombies) {
+  return InANewProcess([zombies] {
+    Session session(false);
+    if (!session.StartCrowd(zombies, true)) return -1.0;
+    session.TimeFrames(60);
+    struct rusage usage {};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? static_cast<double>(usage.ru_maxrss) : -1.0;
+  });
+}
+
+// What one more zombie costs in memory: the peak of a 3000 crowd over that of a 300 crowd, each
+// in a process of its own (medians of 3), per zombie between them.
+void CrowdMemory() {
+  std::vector<double> small, large;
+  for (int i = 0; i < 3; ++i) {
+    small.push_back(CrowdPeakKilobytes(300));
+    large.push_back(CrowdPeakKilobytes(3000));
+  }
+  std::printf("Memory of the first wave's level with a crowd, headless, each crowd in a new process\n");
+  PrintInfo("resident memory per zombie (peak at 3000 against 300)", (Median(large) - Median(small)) / 2700.0, "KB");
 }
 
 struct CrowdResult {
@@ -221,12 +250,18 @@ int main(int argc, char** argv) {
                 r.p99, r.touching, r.started ? "" : " (did not spawn)");
     return 0;
   }
+  // `game_bench memory`: the memory one more zombie costs, alone.
+  if (argc >= 2 && std::string(argv[1]) == "memory") {
+    rr::bench::CrowdMemory();
+    return 0;
+  }
   // `game_bench wave`: the first wave by the autopilot alone, for a profiler.
   if (argc >= 2 && std::string(argv[1]) == "wave") {
     rr::bench::WaveOne();
     return 0;
   }
   rr::bench::HeadlessPeakMemory();
+  rr::bench::CrowdMemory();
   rr::bench::FirstLoad();
   rr::bench::CrowdTable();
   rr::bench::WaveOne();
