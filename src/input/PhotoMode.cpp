@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/CameraComponent.h"
+#include "platform/ui/Canvas.h"
 
 namespace rr {
 
@@ -39,11 +40,21 @@ void PhotoMode::Enter() {
   levelCamera_ = shown;
   shown->main = false;
   hidden_.clear();
-  for (const Handle<Node>& panel : hide)
-    if (Node* p = panel.Get(); p && p->ActiveSelf()) {
-      p->SetActive(false);
-      hidden_.push_back(p);
-    }
+  auto hideShown = [this](Node* p) {
+    if (!p || !p->ActiveSelf()) return;
+    p->SetActive(false);
+    hidden_.push_back(p);
+  };
+  for (const Handle<Node>& panel : hide) hideShown(panel.Get());
+  // The level's other screen canvases (the zombie pointers and their count) leave the photo too;
+  // the one that holds this component and its overlay stays.
+  const Node* keep = overlay.Get();
+  for (Canvas* canvas : Engine::Current().FindAll<Canvas>()) {
+    const Node& node = canvas->GetNode();
+    if (!canvas->worldSpace && !GetNode().IsDescendantOf(node) && !node.IsDescendantOf(GetNode()) &&
+        !(keep && keep->IsDescendantOf(node)))
+      hideShown(&canvas->GetNode());
+  }
   if (Node* o = overlay.Get()) o->SetActive(true);
   if (PlayerLook* look = body.FindInChildren<PlayerLook>()) look->LockCursor();
   Log::Info("Photo mode on");

@@ -1,6 +1,7 @@
 #pragma once
 // Photo mode of a paused level: a free camera (a template with PlayerMove and PlayerLook that run
-// in real time) takes over from the level's camera where it stands, the menus are hidden, and the
+// in real time) takes over from the level's camera where it stands, the menus and every other
+// screen canvas of the level (the zombie pointers) are hidden, and the
 // bound Forward, Back, Left and Right keys and the mouse fly it round the frozen scene. The pause
 // key, the controller's Back (Cancel) or the on-screen button ends it and the menus come back.
 #include <vector>
