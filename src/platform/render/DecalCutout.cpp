@@ -1,25 +1,30 @@
 #include "platform/render/DecalCutout.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
+
 #include <algorithm>
 #include <cmath>
 
 namespace rr {
 namespace {
 
-// Whether a plane instance lies flat and unturned (its axes along the world's, facing up), so its
-// extent on the ground is an axis-aligned rectangle.
-bool FlatAndUnturned(const glm::mat4& w) {
+// Whether a plane instance lies flat, facing up, with its sides along the world's x and z axes
+// (turned by a multiple of 90 degrees at most), so its extent on the ground is an axis-aligned
+// rectangle.
+bool FlatAndSquare(const glm::mat4& w) {
   const float eps = 1e-4f;
-  const float sx = std::abs(w[0][0]), sz = std::abs(w[2][2]);
-  return sx > eps && sz > eps && w[1][1] > eps && std::abs(w[0][1]) <= eps * sx && std::abs(w[0][2]) <= eps * sx &&
-         std::abs(w[2][0]) <= eps * sz && std::abs(w[2][1]) <= eps * sz && std::abs(w[1][0]) <= eps * w[1][1] &&
-         std::abs(w[1][2]) <= eps * w[1][1];
+  auto along = [&](glm::vec3 v, int axis) {  // v lies along world axis 0 (x) or 2 (z)
+    const float len = glm::length(v);
+    return len > eps && std::abs(v[axis]) >= len * (1.0f - eps);
+  };
+  const glm::vec3 x(w[0]), y(w[1]), z(w[2]);
+  return along(y, 1) && y.y > 0.0f && ((along(x, 0) && along(z, 2)) || (along(x, 2) && along(z, 0)));
 }
 
+// The world rectangle a unit plane covers under a world matrix that FlatAndSquare accepts.
 GroundRect WorldRect(const glm::mat4& w) {
-  const glm::vec2 centre(w[3][0], w[3][2]);
-  const glm::vec2 half(0.5f * std::abs(w[0][0]), 0.5f * std::abs(w[2][2]));
-  return {centre - half, centre + half};
+  const glm::vec3 a(w * glm::vec4(-0.5f, 0.0f, -0.5f, 1.0f)), b(w * glm::vec4(0.5f, 0.0f, 0.5f, 1.0f));
+  return {glm::min(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)), glm::max(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z))};
 }
 
 // The sorted cut positions along one axis: the plane's edges and every hole edge inside it.
@@ -77,8 +82,10 @@ void DecalCutouts::Apply(FrameBatches& batches) {
   for (const MeshBatch& b : batches.opaque) {
     if (b.decalLayer == 0 || b.mesh != plane) continue;
     for (const glm::mat4& w : b.worlds) {
-      if (!FlatAndUnturned(w) || std::abs(w[0][0] * w[2][2]) < kDecalCutoutSmallest) continue;
+      if (!FlatAndSquare(w)) continue;
       GroundRect r = WorldRect(w);
+      const glm::vec2 size = r.max - r.min;
+      if (size.x * size.y < kDecalCutoutSmallest) continue;
       r.min += kDecalCutoutOverlap;
       r.max -= kDecalCutoutOverlap;
       decals.push_back({r, w[3][1]});
@@ -96,12 +103,14 @@ void DecalCutouts::Apply(FrameBatches& batches) {
     for (std::size_t k = 0; k < b.worlds.size(); ++k) {
       const glm::mat4& w = b.worlds[k];
       std::vector<GroundRect> holes;
-      if (FlatAndUnturned(w)) {
-        const glm::vec2 centre(w[3][0], w[3][2]), scale(w[0][0], w[2][2]);
+      if (FlatAndSquare(w)) {
+        const glm::mat4 toLocal = glm::inverse(w);
         for (const Decal& d : decals) {
           if (d.height < w[3][1] - 1e-3f || d.height > w[3][1] + kDecalCutoutHeight) continue;
-          const glm::vec2 a = (d.rect.min - centre) / scale, c = (d.rect.max - centre) / scale;
-          GroundRect local{glm::max(glm::min(a, c), glm::vec2(-0.5f)), glm::min(glm::max(a, c), glm::vec2(0.5f))};
+          const glm::vec3 a(toLocal * glm::vec4(d.rect.min.x, w[3][1], d.rect.min.y, 1.0f));
+          const glm::vec3 c(toLocal * glm::vec4(d.rect.max.x, w[3][1], d.rect.max.y, 1.0f));
+          const glm::vec2 la(a.x, a.z), lc(c.x, c.z);
+          GroundRect local{glm::max(glm::min(la, lc), glm::vec2(-0.5f)), glm::min(glm::max(la, lc), glm::vec2(0.5f))};
           if (local.min.x < local.max.x && local.min.y < local.max.y) holes.push_back(local);
         }
       }

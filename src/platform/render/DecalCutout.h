@@ -3,10 +3,10 @@
 // ground beneath it, yet the ground's triangles still cover those pixels: with multisampling the
 // software rasteriser shades every pixel a triangle covers, hidden or not, so the ground under the
 // roads cost as much as the ground in view at the anti-aliased quality levels. A flat ground plane
-// (the unit "plane" primitive, not turned) with flat decal planes on it is drawn instead from a
-// mesh of the same plane with the cells under the decals cut out; its texture coordinates are the
-// plane's own, so what shows is the same. Each cut keeps kOverlap of ground under the decal's
-// edge, so no crack opens along it. GL-free, so the cut is checked headless.
+// (the unit "plane" primitive, its sides along the world's axes) with such decal planes on it is
+// drawn instead from a mesh of the same plane with the cells under the decals cut out; its texture
+// coordinates are the plane's own, so what shows is the same. Each cut keeps kDecalCutoutOverlap
+// of ground under the decal's edge, so no crack opens along it. GL-free, so the cut is checked headless.
 #include "platform/render/RenderBatches.h"
 
 #include <memory>

@@ -78,8 +78,11 @@ TEST(DecalCutout, TheGroundUnderBigFlatDecalsIsCutOutAndNothingElse) {
       {"a road running off the ground's edge", groundAt, Plane({0, 0.01f, 40}, {8, 96}), 10000.0f - (8 - 2 * o) * (58 - o)},
       {"a lane dash, too small to cut", groundAt, Plane({0, 0.02f, 0}, {0.25f, 3}), 10000.0f},
       {"a decal far above the ground", groundAt, Plane({0, 2.0f, 0}, {8, 96}), 10000.0f},
-      {"a turned road", groundAt, Plane({0, 0.01f, 0}, {8, 96}, 30.0f), 10000.0f},
-      {"a turned ground", Plane({0, 0, 0}, {100, 100}, 45.0f), Plane({0, 0.01f, 0}, {8, 96}), 10000.0f},
+      {"a cross road turned a quarter", groundAt, Plane({0, 0.01f, 0}, {8, 96}, 90.0f), 10000.0f - (8 - 2 * o) * (96 - 2 * o)},
+      {"a ground turned a quarter", Plane({0, 0, 0}, {100, 100}, -90.0f), Plane({0, 0.01f, 0}, {8, 96}),
+       10000.0f - (8 - 2 * o) * (96 - 2 * o)},
+      {"a road at a slant", groundAt, Plane({0, 0.01f, 0}, {8, 96}, 30.0f), 10000.0f},
+      {"a ground at a slant", Plane({0, 0, 0}, {100, 100}, 45.0f), Plane({0, 0.01f, 0}, {8, 96}), 10000.0f},
   };
   DecalCutouts cutouts;
   for (const Case& c : cases) {
