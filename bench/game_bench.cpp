@@ -118,7 +118,25 @@ void CrowdMemory() {
 struct CrowdResult {
   double p50 = 0.0, p99 = 0.0;
   double touching = 0.0;  // zombies touching another zombie, pairs per zombie, in the last step
+  double physicsP50 = 0.0, restP50 = 0.0;  // the medians of the frame's two parts (PhaseClock)
   bool started = false;
+};
+
+// Where a frame's time goes: from its start to the end of its last physics step (input,
+// notifications and first frames come before, and take next to nothing in a running wave), and
+// from there to the render point: per-frame hooks, routines, destruction and the UI's build.
+// Added after every other system, so its hooks come last at each point.
+struct PhaseClock : EngineSystem {
+  bool recording = false;
+  Clock::time_point begin, physicsDone;
+  std::vector<double> physicsMs, restMs;
+  void BeginFrame() override { begin = physicsDone = Clock::now(); }
+  void StepPhysics(float) override { physicsDone = Clock::now(); }
+  void Render() override {
+    if (!recording) return;
+    physicsMs.push_back(std::chrono::duration<double, std::milli>(physicsDone - begin).count());
+    restMs.push_back(MsSince(physicsDone));
+  }
 };
 
 // How dense the crowd stands: pairs of zombies touching in the last step, per zombie (kept apart
@@ -140,11 +158,15 @@ CrowdResult MeasureCrowd(int zombies, bool autopilot, int frames) {
   Session session(autopilot);
   CrowdResult r;
   r.started = session.StartCrowd(zombies, true);
+  PhaseClock& phases = session.engine.AddSystem<PhaseClock>();
   session.TimeFrames(60);  // warm-up: the spawn's first contacts and caches
+  phases.recording = true;
   std::vector<double> ms = session.TimeFrames(frames);
   r.p50 = Percentile(ms, 0.5);
   r.p99 = Percentile(ms, 0.99);
   r.touching = ZombiePairsPerZombie(zombies);
+  r.physicsP50 = Median(phases.physicsMs);
+  r.restP50 = Median(phases.restMs);
   return r;
 }
 
@@ -152,6 +174,7 @@ void CrowdTable() {
   const std::vector<int> counts = {100, 300, 1000, 3000};
   const int rounds = 3;
   std::vector<std::vector<double>> p50(counts.size()), p99(counts.size()), touching(counts.size());
+  std::vector<std::vector<double>> physics(counts.size()), rest(counts.size());
   std::vector<double> pilotP50, pilotP99, basisP50, basisP99;
   bool allStarted = true;
   // Rounds interleave the crowd sizes, so a slow spell of the machine touches every size alike.
@@ -162,6 +185,8 @@ void CrowdTable() {
       p50[i].push_back(r.p50);
       p99[i].push_back(r.p99);
       touching[i].push_back(r.touching);
+      physics[i].push_back(r.physicsP50);
+      rest[i].push_back(r.restP50);
     }
     CrowdResult with = MeasureCrowd(300, true, 300);
     pilotP50.push_back(with.p50);
@@ -183,6 +208,13 @@ void CrowdTable() {
   PrintGoal("300 zombies, p99", Median(p99[1]), "ms", 4.0);
   PrintGoal("1000 zombies, p99", Median(p99[2]), "ms", 12.0);
   PrintGoal("linear: p50 per zombie at 3000 / at 300", Median(p50[3]) / 3000.0 / (Median(p50[1]) / 300.0), "x", 1.5);
+  // The same frames in two parts (each part's own median frame, so the parts need not add up).
+  std::printf("  where the frame goes, us per zombie: %8s %12s %22s\n", "zombies", "physics", "hooks, routines, UI");
+  for (size_t i = 0; i < counts.size(); ++i)
+    std::printf("  %36s %8d %12.2f %22.2f\n", "", counts[i], 1000.0 * Median(physics[i]) / counts[i],
+                1000.0 * Median(rest[i]) / counts[i]);
+  PrintInfo("linear, physics part: per zombie at 3000 / at 300", Median(physics[3]) / Median(physics[1]) / 10.0, "x");
+  PrintInfo("linear, hooks, routines, UI: per zombie at 3000 / at 300", Median(rest[3]) / Median(rest[1]) / 10.0, "x");
   std::printf("The autopilot, apart (300 zombies, the same frames with and without it)\n");
   PrintInfo("with the autopilot: p50", Median(pilotP50), "ms", Spread(pilotP50));
   PrintInfo("with the autopilot: p99", Median(pilotP99), "ms", Spread(pilotP99));
@@ -246,8 +278,9 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "crowd") {
     const char* frames = std::getenv("RR_CROWD_FRAMES");
     auto r = rr::bench::MeasureCrowd(std::atoi(argv[2]), argc >= 4, frames ? std::max(1, std::atoi(frames)) : 600);
-    std::printf("%s zombies: p50 %.3f ms, p99 %.3f ms, %.2f zombie pairs touching per zombie%s\n", argv[2], r.p50,
-                r.p99, r.touching, r.started ? "" : " (did not spawn)");
+    std::printf("%s zombies: p50 %.3f ms, p99 %.3f ms, %.2f zombie pairs touching per zombie%s; physics p50 %.3f ms, "
+                "hooks, routines, UI p50 %.3f ms\n",
+                argv[2], r.p50, r.p99, r.touching, r.started ? "" : " (did not spawn)", r.physicsP50, r.restP50);
     return 0;
   }
   // `game_bench memory`: the memory one more zombie costs, alone.
