@@ -167,9 +167,14 @@ TEST_F(ComponentIndexTest, DestructionAndCreationDuringAPassKeepTheDispatchWhole
     engine.Destroy(*all[5]);
     spawned = &engine.CreateNode("new").Add<IndexedBase>();
   };
+  // Destruction waits for the frame's end: the two destroyed ones still run in this pass (seen
+  // from their own hooks, as they are gone once the frame ends).
+  std::vector<int> framesSeen(6, 0);
+  for (int i = 1; i < 6; ++i) all[i]->onEveryFrame = [&framesSeen, i](IndexedBase& self) { framesSeen[i] = self.frames; };
   engine.RunFrame(kFrame);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(all[i]->frames, 2) << i;  // destruction waits for the frame's end
-  EXPECT_EQ(spawned->frames, 0);                                  // joins the next pass
+  framesSeen[0] = all[0]->frames;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(framesSeen[i], 2) << i;
+  EXPECT_EQ(spawned->frames, 0);  // joins the next pass
   engine.RunFrame(kFrame);
   EXPECT_EQ(engine.FindAll<IndexedBase>(), (std::vector<IndexedBase*>{all[0], all[2], all[3], all[4], spawned}));
   EXPECT_EQ(all[0]->frames, 3);
