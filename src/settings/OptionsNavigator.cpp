@@ -101,6 +101,11 @@ void OptionsNavigator::Submit() {
 
 void OptionsNavigator::EveryFrame() {
   const Input& input = Input::Main();
+  // Cancel closes an open list before anything else: the list covers the panel and its close
+  // button, so a keyboard or a controller would have no way out of it but to choose.
+  if (Pressed(input, "Cancel"))
+    for (Selectable* s : Controls())
+      if (auto* d = dynamic_cast<DropDown*>(s); d && d->IsOpen()) d->Hide();
   // A focused control that went away (its page closed) gives the focus up.
   if (Selectable* f = Focused(); f && !f->IsActiveAndEnabled()) Focus(nullptr);
   const float vertical = input.HasInput("Vertical") ? input.GetAxisRaw("Vertical") : 0.0f;

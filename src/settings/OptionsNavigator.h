@@ -3,7 +3,8 @@
 // focus mark through the panel's controls in reading order; left and right step the focused
 // slider, drop-down or toggle; Submit (Enter, gamepad A) presses the focused button, flips a
 // toggle and steps a drop-down on. Page Up/Down and the gamepad's shoulder buttons switch the pages
-// (not letters, which the controls page may be binding).
+// (not letters, which the controls page may be binding). Cancel (Escape, gamepad B) closes an open
+// drop-down list.
 // The focused button (the open page's tab while nothing else has the focus) is the one Submit
 // presses, rather than a default button hidden under the panel.
 #include <vector>

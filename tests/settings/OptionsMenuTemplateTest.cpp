@@ -100,5 +100,21 @@ TEST_F(OptionsMenuTemplate, KeysMoveTheFocusStepValuesAndSwitchPages) {
   EXPECT_TRUE(Page("Sound").ActiveSelf());
 }
 
+// Escape (a controller's B) closes an open list and nothing more: the list covers the panel,
+// its close button included, so without this a keyboard had no way out but to choose.
+TEST_F(OptionsMenuTemplate, EscapeClosesAnOpenListFirst) {
+  Frame();
+  Tab("Graphics");
+  Frame();
+  DropDown& preset = *N("Canvas/Options/Pages/Graphics/Preset").Get<DropDown>();
+  const int before = preset.Value();
+  preset.Show();
+  ASSERT_TRUE(preset.IsOpen());
+  Tap(KeyCode::Escape);
+  EXPECT_FALSE(preset.IsOpen());
+  EXPECT_EQ(preset.Value(), before) << "closed, not chosen";
+  EXPECT_TRUE(Page("Graphics").ActiveInHierarchy()) << "the panel stays";
+}
+
 }  // namespace
 }  // namespace rr::test
