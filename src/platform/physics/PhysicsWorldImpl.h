@@ -39,18 +39,21 @@ struct PhysicsWorld::Impl {
   };
 
   struct Body {
-    BodyId id;
-    BodyDesc desc;
+    // What every step reads of every moving body (the teleports of moved nodes, the poses written
+    // back, the velocities before the step) lies first and together, the desc's mass and
+    // kinematic flag right after: a crowd's bodies cost two or three cache lines each, not five.
+    /// Body space -> Bullet's space: the centre of mass, or a lone solid's own place (LoneSolid).
+    btTransform centreOfMass = btTransform::getIdentity();
+    btVector3 preStepVelocity{0, 0, 0};
     std::unique_ptr<btRigidBody> rb;
+    BodyId id;
+    std::size_t listIndex = 0;                     ///< place in `bodyList`
+    std::size_t crowdIndex = kNotInCrowd;          ///< place in `crowdList` (kNotInCrowd: not a crowd body)
+    BodyDesc desc;
     std::unique_ptr<btCompoundShape> compound;     ///< when the solids are more than one bare shape
     std::vector<Collider*> solids;                 ///< compound child i is solids[i]
     std::vector<Collider*> triggers;               ///< own objects riding on the body
     std::vector<btActionInterface*> actions;       ///< leave the world with the body
-    /// Body space -> Bullet's space: the centre of mass, or a lone solid's own place (LoneSolid).
-    btTransform centreOfMass = btTransform::getIdentity();
-    btVector3 preStepVelocity{0, 0, 0};
-    std::size_t listIndex = 0;                     ///< place in `bodyList`
-    std::size_t crowdIndex = kNotInCrowd;          ///< place in `crowdList` (kNotInCrowd: not a crowd body)
   };
   static constexpr std::size_t kNotInCrowd = ~std::size_t{0};
 
