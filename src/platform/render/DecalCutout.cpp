@@ -72,15 +72,18 @@ MeshRef DecalCutouts::CutMesh(const glm::mat4& world, const std::vector<GroundRe
 
 void DecalCutouts::Apply(FrameBatches& batches) {
   for (Entry& e : cache_) e.used = false;
-  const MeshRef plane = PrimitiveMesh("plane");
-  // The decals that can hide ground: flat, unturned planes big enough to be worth cutting.
-  struct Decal {
+  const MeshRef plane = PrimitiveMesh("plane"), box = PrimitiveMesh("box");
+  // What can hide a plane: flat decal planes and boxes (buildings, containers) standing on it,
+  // their sides along the world's axes, big enough to be worth the cells.
+  struct Cover {
     GroundRect rect;  // shrunk by the overlap
-    float height;
+    float bottom, top;
+    bool decal;
   };
-  std::vector<Decal> decals;
+  std::vector<Cover> covers;
   for (const MeshBatch& b : batches.opaque) {
-    if (b.decalLayer == 0 || b.mesh != plane) continue;
+    const bool decal = b.decalLayer > 0 && b.mesh == plane;
+    if (!decal && b.mesh != box) continue;
     for (const glm::mat4& w : b.worlds) {
       if (!FlatAndSquare(w)) continue;
       GroundRect r = WorldRect(w);
@@ -88,44 +91,56 @@ void DecalCutouts::Apply(FrameBatches& batches) {
       if (size.x * size.y < kDecalCutoutSmallest) continue;
       r.min += kDecalCutoutOverlap;
       r.max -= kDecalCutoutOverlap;
-      decals.push_back({r, w[3][1]});
+      const float halfHeight = decal ? 0.0f : 0.5f * w[1][1];
+      covers.push_back({r, w[3][1] - halfHeight, w[3][1] + halfHeight, decal});
     }
   }
-  if (decals.empty()) {
-    std::erase_if(cache_, [](const Entry& e) { return !e.used; });
-    return;
-  }
-  std::vector<MeshBatch> cut;
+  std::vector<MeshBatch> opaque;
+  opaque.reserve(batches.opaque.size());
   for (MeshBatch& b : batches.opaque) {
-    if (b.decalLayer != 0 || b.mesh != plane) continue;
-    std::vector<glm::mat4> keptWorlds;
-    std::vector<float> keptRadii;
+    if (covers.empty() || b.mesh != plane) {
+      opaque.push_back(std::move(b));
+      continue;
+    }
+    const bool isDecal = b.decalLayer > 0;
+    MeshBatch kept{b.mesh, b.material, {}, {}, b.decalLayer};
+    std::vector<MeshBatch> cut;
     for (std::size_t k = 0; k < b.worlds.size(); ++k) {
       const glm::mat4& w = b.worlds[k];
-      std::vector<GroundRect> holes;
+      const float h = w[3][1];
+      std::vector<std::pair<float, GroundRect>> holes;  // area, rectangle in the plane's units
       if (FlatAndSquare(w)) {
         const glm::mat4 toLocal = glm::inverse(w);
-        for (const Decal& d : decals) {
-          if (d.height < w[3][1] - 1e-3f || d.height > w[3][1] + kDecalCutoutHeight) continue;
-          const glm::vec3 a(toLocal * glm::vec4(d.rect.min.x, w[3][1], d.rect.min.y, 1.0f));
-          const glm::vec3 c(toLocal * glm::vec4(d.rect.max.x, w[3][1], d.rect.max.y, 1.0f));
-          const glm::vec2 la(a.x, a.z), lc(c.x, c.z);
-          GroundRect local{glm::max(glm::min(la, lc), glm::vec2(-0.5f)), glm::min(glm::max(la, lc), glm::vec2(0.5f))};
-          if (local.min.x < local.max.x && local.min.y < local.max.y) holes.push_back(local);
+        for (const Cover& c : covers) {
+          // A decal hides the ground it lies on and any lower decal; a box hides what it stands on.
+          const bool hides = c.decal ? (isDecal ? c.bottom > h + 1e-5f : c.bottom >= h - 1e-3f) &&
+                                           c.bottom <= h + kDecalCutoutHeight
+                                     : c.bottom <= h + 1e-3f && c.top > h + 1e-3f;
+          if (!hides) continue;
+          const glm::vec3 a(toLocal * glm::vec4(c.rect.min.x, h, c.rect.min.y, 1.0f));
+          const glm::vec3 d(toLocal * glm::vec4(c.rect.max.x, h, c.rect.max.y, 1.0f));
+          const glm::vec2 la(a.x, a.z), ld(d.x, d.z);
+          GroundRect local{glm::max(glm::min(la, ld), glm::vec2(-0.5f)), glm::min(glm::max(la, ld), glm::vec2(0.5f))};
+          const glm::vec2 size = local.max - local.min;
+          if (size.x > 0.0f && size.y > 0.0f) holes.push_back({size.x * size.y, local});
         }
       }
       if (holes.empty()) {
-        keptWorlds.push_back(w);
-        keptRadii.push_back(b.radii[k]);
+        kept.worlds.push_back(w);
+        kept.radii.push_back(b.radii[k]);
         continue;
       }
-      cut.push_back({CutMesh(w, holes), b.material, {w}, {b.radii[k]}, 0});
+      // The biggest holes only, so the grid of cells stays small.
+      std::stable_sort(holes.begin(), holes.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+      if (holes.size() > kDecalCutoutMostHoles) holes.resize(kDecalCutoutMostHoles);
+      std::vector<GroundRect> rects;
+      for (const auto& hole : holes) rects.push_back(hole.second);
+      cut.push_back({CutMesh(w, rects), b.material, {w}, {b.radii[k]}, b.decalLayer});
     }
-    b.worlds = std::move(keptWorlds);
-    b.radii = std::move(keptRadii);
+    if (!kept.worlds.empty()) opaque.push_back(std::move(kept));
+    for (MeshBatch& c : cut) opaque.push_back(std::move(c));
   }
-  std::erase_if(batches.opaque, [](const MeshBatch& b) { return b.worlds.empty(); });
-  for (MeshBatch& b : cut) batches.opaque.push_back(std::move(b));
+  batches.opaque = std::move(opaque);
   std::erase_if(cache_, [](const Entry& e) { return !e.used; });
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// The ground under opaque decals, left out of the frame. A road laid on the ground hides the
-// ground beneath it, yet the ground's triangles still cover those pixels: with multisampling the
-// software rasteriser shades every pixel a triangle covers, hidden or not, so the ground under the
-// roads cost as much as the ground in view at the anti-aliased quality levels. A flat ground plane
-// (the unit "plane" primitive, its sides along the world's axes) with such decal planes on it is
-// drawn instead from a mesh of the same plane with the cells under the decals cut out; its texture
+// The ground under opaque decals and buildings, left out of the frame. A road laid on the ground
+// hides the ground beneath it, yet the ground's triangles still cover those pixels: with
+// multisampling the software rasteriser shades every pixel a triangle covers, hidden or not, so
+// the ground under the roads cost as much as the ground in view at the anti-aliased quality
+// levels. A flat plane (the unit "plane" primitive, its sides along the world's axes: the ground,
+// or a decal under a higher one) with decal planes on it, or boxes standing on it, is drawn
+// instead from a mesh of the same plane with the cells under them cut out; its texture
 // coordinates are the plane's own, so what shows is the same. Each cut keeps kDecalCutoutOverlap
 // of ground under the decal's edge, so no crack opens along it. GL-free, so the cut is checked headless.
 #include "platform/render/RenderBatches.h"
@@ -20,6 +21,8 @@ inline constexpr float kDecalCutoutOverlap = 0.05f;
 inline constexpr float kDecalCutoutSmallest = 4.0f;
 /// How far above the ground a decal may lie and still count as laid on it.
 inline constexpr float kDecalCutoutHeight = 0.5f;
+/// Holes cut into one plane at most (the biggest), so its grid of cells stays small.
+inline constexpr std::size_t kDecalCutoutMostHoles = 24;
 
 /// A rectangle on the ground, in world x and z.
 struct GroundRect {
@@ -37,8 +40,9 @@ MeshData BuildPlaneWithHoles(const std::vector<GroundRect>& holes);
 /// frame while the ground and its decals stay where they are.
 class DecalCutouts {
  public:
-  /// Replaces each flat ground plane that decals lie on with its cut mesh (in a batch of its own,
-  /// same material); leaves every other batch as it is.
+  /// Replaces each flat plane that higher decals or boxes standing on it hide in part with its
+  /// cut mesh (in a batch of its own, same material and decal layer, right after the batch it
+  /// came from); leaves every other batch as it is.
   void Apply(FrameBatches& batches);
   /// Cut meshes kept (for tests).
   std::size_t CachedMeshes() const { return cache_.size(); }

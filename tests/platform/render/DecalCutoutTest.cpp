@@ -99,6 +99,28 @@ TEST(DecalCutout, TheGroundUnderBigFlatDecalsIsCutOutAndNothingElse) {
     EXPECT_NEAR(GroundArea(*g.mesh, g.worlds[0]), c.keptArea, 0.01f);
     EXPECT_EQ(g.mesh == plane, c.keptArea == 10000.0f) << "an uncut ground keeps the shared plane";
   }
+  // A lower decal is cut under a higher one, in its own layer; a building standing on the ground
+  // cuts it, a box hanging above it does not.
+  Material crossing = road;
+  crossing.albedo = {0.5f, 0.5f, 0.5f, 1};
+  Material wall;
+  FrameBatches layered = BuildBatches({{plane, ground, groundAt},
+                                       {plane, road, Plane({0, 0.01f, 0}, {8, 96})},
+                                       {plane, crossing, Plane({0, 0.02f, 0}, {8, 8})},
+                                       {PrimitiveMesh("box"), wall, Plane({20, 5, 20}, {10, 10}) * glm::scale(glm::mat4(1.0f), {1, 10, 1})},
+                                       {PrimitiveMesh("box"), wall, Plane({-20, 5, 20}, {10, 10})}});
+  cutouts.Apply(layered);
+  ASSERT_EQ(layered.opaque.size(), 4u) << "the two boxes are one batch";
+  EXPECT_EQ(layered.opaque[0].material.albedo, crossing.albedo);
+  EXPECT_EQ(layered.opaque[0].mesh, plane) << "nothing lies on the crossing";
+  EXPECT_EQ(layered.opaque[1].material.albedo, road.albedo);
+  EXPECT_EQ(layered.opaque[1].decalLayer, 1) << "the cut road keeps its layer";
+  EXPECT_NEAR(GroundArea(*layered.opaque[1].mesh, layered.opaque[1].worlds[0]), 8 * 96 - (8 - 2 * o) * (8 - 2 * o), 0.01f);
+  EXPECT_EQ(layered.opaque[2].material.albedo, ground.albedo);
+  EXPECT_NEAR(GroundArea(*layered.opaque[2].mesh, groundAt), 10000.0f - (8 - 2 * o) * (96 - 2 * o) - (10 - 2 * o) * (10 - 2 * o),
+              0.01f)
+      << "the road and the standing building cut the ground; the box hanging at 4.5..5.5 m does not";
+
   // Frame after frame the same cut mesh is drawn; a changed layout makes a new one.
   FrameBatches first = BuildBatches({{plane, ground, groundAt}, {plane, road, Plane({0, 0.01f, 0}, {8, 96})}});
   cutouts.Apply(first);
