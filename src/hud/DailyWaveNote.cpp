@@ -1,6 +1,7 @@
 #include "hud/DailyWaveNote.h"
 
 #include "core/DailyWave.h"
+#include "core/TQ_API.h"
 #include "core/TQ_GamePlayManager.h"
 #include "platform/engine/FieldTraits.h"
 #include "platform/engine/Node.h"
@@ -29,11 +30,15 @@ void DailyWaveNote::FirstFrame() {
   const DailyWave::Plan* plan = DailyWave::Active();
   for (const Handle<TextLabel>& label : noteTexts)
     if (TextLabel* l = label.Get()) l->GetNode().SetActive(plan != nullptr);
+  // The campaign's last wave has no next either: its win panel takes the same RESTART and QUIT.
+  const bool lastWave = TQ_API::GetLatestWave() >= TQ_API::WaveCount() - 1;
+  if (plan || lastWave) {
+    for (const Handle<Node>& node : campaignOnly)
+      if (Node* n = node.Get()) n->SetActive(false);
+    for (const Handle<Node>& node : dailyOnly)
+      if (Node* n = node.Get()) n->SetActive(true);
+  }
   if (!plan) return;
-  for (const Handle<Node>& node : campaignOnly)
-    if (Node* n = node.Get()) n->SetActive(false);
-  for (const Handle<Node>& node : dailyOnly)
-    if (Node* n = node.Get()) n->SetActive(true);
   SetTexts(tipTexts, std::string("DAILY WAVE ") + plan->date.Short() + " · " + DailyWave::ModifierHint(plan->modifier) + "\n" +
                        (DailyWave::PayoutOpen(plan->date) ? "Today's first win pays its points and " +
                                                                 std::to_string(plan->bonus) + " bonus coins."
