@@ -30,9 +30,11 @@ void DailyWaveNote::FirstFrame() {
   const DailyWave::Plan* plan = DailyWave::Active();
   for (const Handle<TextLabel>& label : noteTexts)
     if (TextLabel* l = label.Get()) l->GetNode().SetActive(plan != nullptr);
-  // The campaign's last wave has no next either: its win panel takes the same RESTART and QUIT.
-  const bool lastWave = TQ_API::GetLatestWave() >= TQ_API::WaveCount() - 1;
-  if (plan || lastWave) {
+  // The campaign's last two waves have no next either, so their win panels take the same RESTART
+  // and QUIT: a win of the one before the last makes the last current, and the next-game step loads
+  // only a wave before the last (the last is opened from the garage's wave list).
+  const bool noNext = TQ_API::GetLatestWave() >= TQ_API::WaveCount() - 2;
+  if (plan || noNext) {
     for (const Handle<Node>& node : campaignOnly)
       if (Node* n = node.Get()) n->SetActive(false);
     for (const Handle<Node>& node : dailyOnly)

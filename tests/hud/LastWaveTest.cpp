@@ -8,13 +8,14 @@
 namespace rr::test {
 namespace {
 
-// The win panel of the campaign's last wave has no NEXT WAVE, which would lead nowhere: RESTART
-// and QUIT stand in its row, as after the daily wave. Every other wave keeps it.
-TEST(LastWave, TheWinPanelOffersNoNextWave) {
+// NEXT WAVE leads nowhere after the campaign's last two waves: a win of the one before the last
+// makes the last current, and the next game loads only a wave before the last. RESTART and QUIT
+// stand in its row there, as after the daily wave. Every earlier wave keeps it.
+TEST(LastWave, TheWinPanelsOfTheLastTwoWavesOfferNoNextWave) {
   ShippedLevel first("Highway");
   ASSERT_TRUE(first.Loaded());
   const int last = TQ_API::WaveCount() - 1;
-  ASSERT_GT(last, 0);
+  ASSERT_GT(last, 2);
   auto shown = [&](const char* path) {
     Node* n = first.engine().ActiveScene()->Find(std::string("LevelHud/WaveOver/Panel/") + path);
     EXPECT_NE(n, nullptr) << path;
@@ -24,13 +25,20 @@ TEST(LastWave, TheWinPanelOffersNoNextWave) {
   EXPECT_FALSE(shown("DailyRestart"));
 
   Prefs::SetInt(TQ_API::kNextWaveKey, last);
-  TQ_API::SetWave(last);
-  ASSERT_TRUE(Scenes::System().LoadNow(TQ_Waves::Instance()->wave[static_cast<std::size_t>(last)].sceneName));
-  first.Frames(1);
-  EXPECT_FALSE(shown("Next")) << "the last wave";
-  EXPECT_FALSE(shown("Restart"));
-  EXPECT_TRUE(shown("DailyRestart"));
-  EXPECT_TRUE(shown("DailyQuit"));
+  const struct {
+    int wave;
+    bool next;
+  } cases[] = {{last - 2, true}, {last - 1, false}, {last, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("wave index " + std::to_string(c.wave));
+    TQ_API::SetWave(c.wave);
+    ASSERT_TRUE(Scenes::System().LoadNow(TQ_Waves::Instance()->wave[static_cast<std::size_t>(c.wave)].sceneName));
+    first.Frames(1);
+    EXPECT_EQ(shown("Next"), c.next);
+    EXPECT_EQ(shown("Restart"), c.next);
+    EXPECT_EQ(shown("DailyRestart"), !c.next);
+    EXPECT_EQ(shown("DailyQuit"), !c.next);
+  }
 }
 
 }  // namespace
