@@ -86,16 +86,34 @@ void PushMatrix(std::vector<float>& out, const glm::mat4& world, const glm::vec4
   out.insert(out.end(), {tint.r, tint.g, tint.b, tint.a});
 }
 
-// Whether a sphere reaches into the clip volume of a world-to-clip matrix (its six planes).
-bool SphereInView(const glm::mat4& m, glm::vec3 centre, float radius) {
+// The six planes of the clip volume of a world-to-clip matrix, each (inward normal, offset), so a
+// point p is inside when dot(normal, p) + offset >= 0 for all six.
+std::array<glm::vec4, 6> ClipPlanes(const glm::mat4& m) {
   const glm::vec4 rowX(m[0][0], m[1][0], m[2][0], m[3][0]);
   const glm::vec4 rowY(m[0][1], m[1][1], m[2][1], m[3][1]);
   const glm::vec4 rowZ(m[0][2], m[1][2], m[2][2], m[3][2]);
   const glm::vec4 rowW(m[0][3], m[1][3], m[2][3], m[3][3]);
-  for (const glm::vec4& plane : {rowW + rowX, rowW - rowX, rowW + rowY, rowW - rowY, rowW + rowZ, rowW - rowZ}) {
+  std::array<glm::vec4, 6> planes = {rowW + rowX, rowW - rowX, rowW + rowY, rowW - rowY, rowW + rowZ, rowW - rowZ};
+  for (glm::vec4& plane : planes) {
     const float length = glm::length(glm::vec3(plane));
-    if (length > 0.0f && (glm::dot(glm::vec3(plane), centre) + plane.w) / length < -radius) return false;
+    if (length > 0.0f) plane /= length;
   }
+  return planes;
+}
+
+// Whether a sphere reaches into the clip volume of a world-to-clip matrix (its six planes).
+bool SphereInView(const glm::mat4& m, glm::vec3 centre, float radius) {
+  for (const glm::vec4& plane : ClipPlanes(m))
+    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
+  return true;
+}
+
+// Whether a caster's shadow can fall into the view: a sphere wholly outside one of the view's
+// planes whose shadow, cast along the sun's direction, only runs further out shades no pixel.
+bool ShadowReachesView(const std::array<glm::vec4, 6>& view, glm::vec3 sunDirection, glm::vec3 centre, float radius) {
+  for (const glm::vec4& plane : view)
+    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius && glm::dot(glm::vec3(plane), sunDirection) <= 0.0f)
+      return false;
   return true;
 }
 
@@ -190,9 +208,10 @@ struct Renderer::Impl {
   static constexpr std::size_t kAllInstances = ~std::size_t{0};
   void DrawBatch(const MeshBatch& batch, std::size_t firstInstance, bool shadowPass, float tintEmission,
                  std::size_t instances = kAllInstances);
-  // Appends the instances of each opaque batch that cast a visible shadow into the sun's map.
+  // Appends the instances of each opaque batch that cast a visible shadow into the sun's map:
+  // inside the map, big enough to show, and with a shadow that can fall into the view.
   std::size_t AppendShadowCasters(const FrameBatches& batches, std::size_t next,
-                                  std::vector<std::pair<std::size_t, std::size_t>>& casters);
+                                  std::vector<std::pair<std::size_t, std::size_t>>& casters, glm::vec3 sunDirection);
   void DrawParticles(const RenderFrame& frame, bool blendedPass, const FrameBatches& batches);
 };
 
@@ -527,7 +546,9 @@ GlProgram* Renderer::Impl::UseLit(bool particles, bool textured, const RenderFra
 }
 
 std::size_t Renderer::Impl::AppendShadowCasters(const FrameBatches& batches, std::size_t next,
-                                                std::vector<std::pair<std::size_t, std::size_t>>& casters) {
+                                                std::vector<std::pair<std::size_t, std::size_t>>& casters,
+                                                glm::vec3 sunDirection) {
+  const std::array<glm::vec4, 6> view = ClipPlanes(viewProj);
   // The sun's projection is orthographic: clip units per world unit are the lengths of its rows.
   const glm::vec3 perUnit(glm::length(glm::vec3(sunViewProj[0][0], sunViewProj[1][0], sunViewProj[2][0])),
                           glm::length(glm::vec3(sunViewProj[0][1], sunViewProj[1][1], sunViewProj[2][1])),
@@ -543,6 +564,7 @@ std::size_t Renderer::Impl::AppendShadowCasters(const FrameBatches& batches, std
       if (std::abs(c.x) > 1.0f + r * perUnit.x || std::abs(c.y) > 1.0f + r * perUnit.y ||
           c.z > 1.0f + r * perUnit.z || c.z < -1.0f - r * perUnit.z)
         continue;  // outside the shadow map
+      if (!ShadowReachesView(view, sunDirection, glm::vec3(b.worlds[k][3]), r)) continue;  // its shadow is out of sight
       PushMatrix(instanceData, b.worlds[k], glm::vec4(1.0f));
       ++casters[i].second;
     }
@@ -682,7 +704,7 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
   std::vector<std::pair<std::size_t, std::size_t>> casters(batches.opaque.size());  // first instance, count
   if (sunShadows) {
     ComputeSunMatrix(frame, aspect);
-    next = AppendShadowCasters(batches, next, casters);
+    next = AppendShadowCasters(batches, next, casters, glm::normalize(frame.sun.direction));
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),

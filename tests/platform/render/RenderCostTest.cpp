@@ -60,19 +60,23 @@ TEST(RenderCost, OnlyPartsThatShowAShadowInTheSunsMapCastOne) {
   RenderFrame frame;
   frame.sun.shadows = ShadowType::Hard;
   frame.camera.position = {0, 2, -6};
-  Material a, b, c;
+  frame.sun.direction = glm::normalize(glm::vec3(0.0f, -1.0f, -0.3f));  // shadows fall toward the camera's back
+  Material a, b, c, d;
   a.albedo = {1, 0, 0, 1};
   b.albedo = {0, 1, 0, 1};
   c.albedo = {0, 0, 1, 1};
+  d.albedo = {1, 1, 0, 1};
   frame.items = {{PrimitiveMesh("box"), a, At({0, 0.5f, 0}, 1.0f)},           // casts
                  {PrimitiveMesh("box"), b, At({0, 0.5f, 900.0f}, 1.0f)},      // far beyond the shadow distance
-                 {PrimitiveMesh("sphere"), c, At({0.5f, 1.2f, 0}, 0.07f)}};   // an eye
+                 {PrimitiveMesh("sphere"), c, At({0.5f, 1.2f, 0}, 0.07f)},    // an eye
+                 {PrimitiveMesh("box"), d, At({0, 0.5f, -14.0f}, 1.0f)}};     // in the map, behind the camera,
+                                                                              // its shadow running further back
   RenderSettings settings;
   settings.shadowQuality = ShadowQuality::HardOnly;
   gl->renderer.SetSettings(settings);
   gl->renderer.Render(frame, {160, 90});
   EXPECT_EQ(gl->renderer.Stats().shadowDrawCalls, 1);
-  EXPECT_EQ(gl->renderer.Stats().sceneDrawCalls, 3);
+  EXPECT_EQ(gl->renderer.Stats().sceneDrawCalls, 4);
   gl->renderer.SetSettings(RenderSettings{});
 }
 
