@@ -17,8 +17,9 @@ namespace rr {
 
 /// Ground left under a decal's edge, in world units.
 inline constexpr float kDecalCutoutOverlap = 0.05f;
-/// Decals smaller than this (world square units) cut nothing: lane dashes are not worth the cells.
-inline constexpr float kDecalCutoutSmallest = 4.0f;
+/// Decals and boxes smaller than this (world square units) cut nothing: lane dashes and parking
+/// lines are not worth the cells; a zebra stripe (3) is.
+inline constexpr float kDecalCutoutSmallest = 2.0f;
 /// How far above the ground a decal may lie and still count as laid on it.
 inline constexpr float kDecalCutoutHeight = 0.5f;
 /// Holes cut into one plane at most (the biggest), so its grid of cells stays small.
