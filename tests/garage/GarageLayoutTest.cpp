@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectLayout.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UiSystem.h"
 
 namespace rr {
@@ -104,6 +105,31 @@ TEST_P(GarageLayout, ShowroomFitsTheScreen) {
   EXPECT_TRUE(N("BottomBar/Buy").ActiveInHierarchy());
   CheckButtons("vehicle for sale");
   CheckApart(kBlocks, "vehicle for sale");
+}
+
+// The top bar's coin count keeps inside its box and clear of its "COINS" caption however many
+// digits it has, up to the largest balance the store can hold.
+TEST_P(GarageLayout, TheCoinCountFitsItsBoxAtAnyBalance) {
+  for (int coins : {0, 1234567, 12345678, 2147483647}) {
+    SCOPED_TRACE(coins);
+    Prefs::SetInt("Currency", coins);
+    Build();
+    TextLabel* amount = N("TopBar/Coins/Amount").Get<TextLabel>();
+    ASSERT_NE(amount, nullptr);
+    ASSERT_EQ(amount->text, std::to_string(coins));
+    const Rect box = N("TopBar/Coins/Amount").Get<RectLayout>()->LastRect();
+    EXPECT_LE(amount->GetFont().Measure(amount->text, amount->StyleIn(box)).x, box.Size().x + 0.5f)
+        << "the count runs out of its box";
+    CheckApart({"TopBar/Coins/Icon", "TopBar/Coins/Caption", "TopBar/Coins/Amount"}, "coins");
+    const Rect outer = ScreenRect(N("TopBar/Coins"));
+    const Rect inner = ScreenRect(N("TopBar/Coins/Amount"));
+    EXPECT_TRUE(outer.Contains(inner.min) && outer.Contains(inner.max));
+  }
+  const TextLabel* amount = N("TopBar/Coins/Amount").Get<TextLabel>();
+  Prefs::SetInt("Currency", 400);
+  Build();
+  EXPECT_EQ(amount->StyleIn(N("TopBar/Coins/Amount").Get<RectLayout>()->LastRect()).size, amount->fontSize)
+      << "a short count keeps its size";
 }
 
 TEST_P(GarageLayout, MenusFitTheScreen) {

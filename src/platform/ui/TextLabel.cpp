@@ -1,5 +1,7 @@
 #include "platform/ui/TextLabel.h"
 
+#include <algorithm>
+
 namespace rr {
 
 RR_REGISTER(TextLabel)
@@ -24,7 +26,8 @@ void TextLabel::Describe(TypeBuilder<TextLabel>& t) {
       .Field("wrap", &TextLabel::wrap)
       .Field("lineSpacing", &TextLabel::lineSpacing)
       .Field("bold", &TextLabel::bold)
-      .Field("blocksInput", &TextLabel::blocksInput);
+      .Field("blocksInput", &TextLabel::blocksInput)
+      .Field("fitWidth", &TextLabel::fitWidth);
   t.Operation("SetText", &TextLabel::SetText);
   RegisterUiArgumentType<TextLabel>();
 }
@@ -33,8 +36,18 @@ TextStyle TextLabel::Style() const {
   return {fontSize, color, align, verticalAlign, wrap, lineSpacing};
 }
 
-void TextLabel::Draw(UiDrawContext& context, const Rect& rect) {
+TextStyle TextLabel::StyleIn(const Rect& rect) const {
   TextStyle style = Style();
+  // A number that outgrows its box (a balance of eight digits) shrinks rather than running into
+  // its neighbours; wrapped text breaks its lines instead.
+  if (!fitWidth || wrap) return style;
+  const float width = GetFont().Measure(text, style).x;
+  if (width > rect.Size().x && width > 0.0f) style.size *= std::max(rect.Size().x, 0.0f) / width;
+  return style;
+}
+
+void TextLabel::Draw(UiDrawContext& context, const Rect& rect) {
+  TextStyle style = StyleIn(rect);
   style.color.a *= context.alpha;
   if (context.drawing) GetFont().Draw(*context.list, text, rect, style, context.scale);
   if (blocksInput) context.Hit(*this, rect);

@@ -25,11 +25,14 @@ class TextLabel : public Widget {
   float lineSpacing = 1.0f;         ///< multiplies the font's line height
   bool bold = false;                ///< the bold font
   bool blocksInput = false;         ///< true: the pointer stops here
+  bool fitWidth = false;            ///< true: a line wider than the rectangle is drawn smaller, to fit
 
   /// Sets the text (a named operation for content).
   void SetText(std::string value) { text = std::move(value); }
   /// The style the label draws with.
   TextStyle Style() const;
+  /// The style the label draws with in `rect` (canvas units): `Style()`, made smaller by `fitWidth`.
+  TextStyle StyleIn(const Rect& rect) const;
   /// The font the label draws with.
   const Font& GetFont() const { return bold ? Font::Bold() : Font::Regular(); }
   void Draw(UiDrawContext& context, const Rect& rect) override;

@@ -394,5 +394,25 @@ TEST(FontText, MeasuresAndAlignsLines) {
   EXPECT_LT(list.quads[0].max.y, 2 * 50) << "top-aligned";
 }
 
+// A label that may shrink draws a line too wide for its rectangle at the size that just fits,
+// and leaves a line that fits, and wrapped text, at the authored size.
+TEST(FontText, AFittingLabelShrinksOnlyALineTooWideForItsRectangle) {
+  Engine engine;
+  TextLabel& label = engine.CreateNode("Coins").Add<TextLabel>();
+  label.fontSize = 32;
+  label.fitWidth = true;
+  label.text = "2147483647";
+  const float full = label.GetFont().LineWidth(label.text, 32);
+  const Rect narrow{{0, 0}, {full / 2, 40}};
+  EXPECT_NEAR(label.StyleIn(narrow).size, 16.0f, 0.01f);
+  EXPECT_NEAR(label.GetFont().Measure(label.text, label.StyleIn(narrow)).x, full / 2, 0.5f);
+  EXPECT_EQ(label.StyleIn({{0, 0}, {full + 1, 40}}).size, 32.0f);
+  label.fitWidth = false;
+  EXPECT_EQ(label.StyleIn(narrow).size, 32.0f) << "only when asked";
+  label.fitWidth = true;
+  label.wrap = true;
+  EXPECT_EQ(label.StyleIn(narrow).size, 32.0f) << "wrapped text breaks its lines instead";
+}
+
 }  // namespace
 }  // namespace rr
