@@ -6,6 +6,9 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
 
 namespace rr {
 
@@ -72,6 +75,33 @@ bool BuildHeightField(const ColliderDesc& desc, ColliderShape& out, std::string&
   return true;
 }
 
+// The primitive of a kind, axis and size, made once and shared while any collider holds it.
+template <class Shape, class... Args>
+std::shared_ptr<btCollisionShape> SharedPrimitive(int kind, float a, float b, float c, Args&&... args) {
+  struct Key {
+    int kind;
+    float a, b, c;
+    auto operator<=>(const Key&) const = default;
+  };
+  // A size that is not a number orders against nothing: such a shape stays its collider's own.
+  if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c)) return std::make_shared<Shape>(std::forward<Args>(args)...);
+  static std::mutex guard;
+  static std::map<Key, std::weak_ptr<btCollisionShape>> made;
+  std::lock_guard<std::mutex> lock(guard);
+  std::weak_ptr<btCollisionShape>& slot = made[Key{kind, a, b, c}];
+  if (std::shared_ptr<btCollisionShape> shape = slot.lock()) return shape;
+  std::shared_ptr<btCollisionShape> shape(new Shape(std::forward<Args>(args)...));
+  slot = shape;
+  // Sizes no collider holds any more are forgotten now and then, so the table stays as small as
+  // the sizes in use.
+  static std::size_t pruneAt = 64;
+  if (made.size() >= pruneAt) {
+    std::erase_if(made, [](const auto& entry) { return entry.second.expired(); });
+    pruneAt = std::max<std::size_t>(64, 2 * made.size());
+  }
+  return shape;
+}
+
 }  // namespace
 
 bool BuildColliderShape(const ColliderDesc& desc, bool moving, ColliderShape& out, std::string& error) {
@@ -81,14 +111,14 @@ bool BuildColliderShape(const ColliderDesc& desc, bool moving, ColliderShape& ou
         error = "box collider half extents must be positive";
         return false;
       }
-      out.shape = std::make_unique<btBoxShape>(ToBt(desc.halfExtents));
+      out.shape = SharedPrimitive<btBoxShape>(0, desc.halfExtents.x, desc.halfExtents.y, desc.halfExtents.z, ToBt(desc.halfExtents));
       return true;
     case ShapeKind::Sphere:
       if (desc.radius <= 0) {
         error = "sphere collider radius must be positive";
         return false;
       }
-      out.shape = std::make_unique<btSphereShape>(desc.radius);
+      out.shape = SharedPrimitive<btSphereShape>(1, desc.radius, 0.0f, 0.0f, desc.radius);
       return true;
     case ShapeKind::Capsule: {
       if (desc.radius <= 0 || desc.axis < 0 || desc.axis > 2) {
@@ -97,9 +127,9 @@ bool BuildColliderShape(const ColliderDesc& desc, bool moving, ColliderShape& ou
       }
       // Bullet's height is the cylinder between the caps; ours is the whole capsule.
       float cylinder = std::max(0.0f, desc.height - 2.0f * desc.radius);
-      if (desc.axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(desc.radius, cylinder);
-      else if (desc.axis == 1) out.shape = std::make_unique<btCapsuleShape>(desc.radius, cylinder);
-      else out.shape = std::make_unique<btCapsuleShapeZ>(desc.radius, cylinder);
+      if (desc.axis == 0) out.shape = SharedPrimitive<btCapsuleShapeX>(2, desc.radius, cylinder, 0.0f, desc.radius, cylinder);
+      else if (desc.axis == 1) out.shape = SharedPrimitive<btCapsuleShape>(3, desc.radius, cylinder, 0.0f, desc.radius, cylinder);
+      else out.shape = SharedPrimitive<btCapsuleShapeZ>(4, desc.radius, cylinder, 0.0f, desc.radius, cylinder);
       return true;
     }
     case ShapeKind::Mesh:

@@ -15,7 +15,9 @@ namespace rr {
 
 /// A Bullet shape and everything it borrows.
 struct ColliderShape {
-  std::unique_ptr<btCollisionShape> shape;            ///< the shape
+  /// The shape: a box, sphere or capsule is one shape shared by every collider of that size
+  /// (a crowd of one kind steps with one shape in the cache, not one per body); never changed once built.
+  std::shared_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;   ///< triangle mesh view (Mesh colliders)
   std::vector<int> meshIndices;                       ///< storage the mesh view reads
   std::vector<btScalar> meshVertices;                 ///< storage the mesh view reads

@@ -1,5 +1,7 @@
 #include "platform/physics/CrowdBroadphase.h"
 
+#include "platform/engine/SlabPool.h"
+
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 namespace rr {
@@ -51,7 +53,9 @@ btBroadphaseProxy* CrowdBroadphase::createProxy(const btVector3& aabbMin, const 
     PairWith(proxy, crowd_, volume);
     return proxy;
   }
-  auto* proxy = new (btAlignedAlloc(sizeof(CrowdProxy), 16))
+  // From a pool of their own, in the order the bodies come: the box every moving body writes each
+  // step lies beside the next body's.
+  auto* proxy = new (PoolFor<CrowdProxy>().Allocate())
       CrowdProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
   proxy->stage = kCrowdStage;
   proxy->m_uniqueId = ++m_gid;
@@ -72,7 +76,7 @@ void CrowdBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* di
   crowd_.remove(proxy->leaf);
   if (crowd_.empty()) crowdGroups_ = 0;
   m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
-  btAlignedFree(proxy);
+  PoolFor<CrowdProxy>().Free(proxy);
   m_needcleanup = true;
 }
 

@@ -272,7 +272,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   b.desc.layer = std::clamp(desc.layer, 0, 31);
   b.centreOfMass.setOrigin(ToBt(desc.centreOfMass));
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &m.emptyShape);
-  b.rb = std::make_unique<btRigidBody>(info);
+  b.rb.reset(new (b.rbStorage) btRigidBody(info));
   b.rb->setWorldTransform(ToBt(desc.pose) * b.centreOfMass);
   b.rb->setInterpolationWorldTransform(b.rb->getWorldTransform());
   b.rb->setUserIndex(Impl::kBodyObject);

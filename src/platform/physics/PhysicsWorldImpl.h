@@ -9,8 +9,11 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/UprightCapsuleBox.h"
 
+#include "platform/engine/SlabPool.h"
+
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <unordered_map>
 
 namespace rr {
@@ -38,6 +41,11 @@ struct PhysicsWorld::Impl {
     std::uint64_t quietStaysAt = kNoEpoch;         ///< listener epoch in which its side hears no Stays
   };
 
+  /// Ends the Bullet body made in a Body's own storage (the storage goes with the Body).
+  struct EndInPlace {
+    void operator()(btRigidBody* rb) const { rb->~btRigidBody(); }
+  };
+
   struct Body {
     // What every step reads of every moving body (the teleports of moved nodes, the poses written
     // back, the velocities before the step) lies first and together, the desc's mass and
@@ -45,7 +53,7 @@ struct PhysicsWorld::Impl {
     /// Body space -> Bullet's space: the centre of mass, or a lone solid's own place (LoneSolid).
     btTransform centreOfMass = btTransform::getIdentity();
     btVector3 preStepVelocity{0, 0, 0};
-    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btRigidBody, EndInPlace> rb;   ///< made in `rbStorage`
     BodyId id;
     std::size_t listIndex = 0;                     ///< place in `bodyList`
     std::size_t crowdIndex = kNotInCrowd;          ///< place in `crowdList` (kNotInCrowd: not a crowd body)
@@ -54,6 +62,13 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> solids;                 ///< compound child i is solids[i]
     std::vector<Collider*> triggers;               ///< own objects riding on the body
     std::vector<btActionInterface*> actions;       ///< leave the world with the body
+    // The Bullet body lies inside, and Bodies come from a pool of their own in the order they are
+    // made: Bullet's passes over its bodies (each step makes a dozen) and ours walk one stretch of
+    // memory in order, where bodies from the heap lay scattered among everything a spawn makes.
+    alignas(btRigidBody) std::byte rbStorage[sizeof(btRigidBody)];
+
+    static void* operator new(std::size_t) { return PoolFor<Body>().Allocate(); }
+    static void operator delete(void* p) { PoolFor<Body>().Free(p); }
   };
   static constexpr std::size_t kNotInCrowd = ~std::size_t{0};
 

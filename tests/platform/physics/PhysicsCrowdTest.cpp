@@ -1,6 +1,7 @@
 // Crowd bodies in the world: kept apart by the crowd pass, met by everything else through Bullet.
 #include "platform/physics/PhysicsWorld.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -251,6 +252,31 @@ TEST(PhysicsCrowdLayers, WithoutACrowdPairWalkersMeetThroughBullet) {
   }
   EXPECT_GT(events, 0);
   EXPECT_EQ(world.CrowdContacts(), 0);
+}
+
+// A crowd of one kind steps with one shape: walkers share their capsule, another size gets its
+// own, and the shared one keeps working for the rest when the walker that made it is gone.
+TEST_F(PhysicsCrowdTest, WalkersOfOneSizeShareOneShapeThatOutlivesTheFirstOfThem) {
+  BodyId first = Walker(world, {0.0f, 0.0f, 0.0f});
+  BodyId second = Walker(world, {5.0f, 0.0f, 0.0f});
+  const btCollisionShape* shape = world.NativeBody(first)->getCollisionShape();
+  EXPECT_EQ(world.NativeBody(second)->getCollisionShape(), shape);
+
+  BodyId wide = world.CreateBody(BodyDesc{});
+  ColliderDesc c;
+  c.kind = ShapeKind::Capsule;
+  c.radius = 0.6f;
+  c.height = 1.9f;
+  world.AddCollider(c, wide);
+  EXPECT_NE(world.NativeBody(wide)->getCollisionShape(), shape);
+
+  world.DestroyBody(first);
+  BodyId third = Walker(world, {-5.0f, 0.0f, 0.0f});
+  EXPECT_EQ(world.NativeBody(third)->getCollisionShape(), shape);
+  for (int i = 0; i < 60; ++i) world.Step();
+  // Standing on the ground (its top at y = 0), as a walker with a shape of its own would.
+  EXPECT_NEAR(world.GetPose(second).position.y, 0.0f, 0.05f);
+  EXPECT_NEAR(world.GetPose(third).position.y, 0.0f, 0.05f);
 }
 
 }  // namespace
