@@ -254,6 +254,9 @@ void TQ_MainMenuManager::OpenMenu(Node* activeMenu) {
   }
   for (const Handle<Node>* menu : {&sceneSelectMenu, &creditsMenu, &optionsMenu, &loadingMenu}) Show(menu->Get(), false);
   Show(activeMenu, true);
+  // A purchase message speaks of the showroom; the panel the player opens over it must be whole.
+  if (activeMenu)
+    if (TQ_UIInfo* info = TQ_UIInfo::Instance()) info->Hide();
 }
 
 void TQ_MainMenuManager::EveryFrame() {

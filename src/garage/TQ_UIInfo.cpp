@@ -21,9 +21,7 @@ TQ_UIInfo* TQ_UIInfo::Instance() { return SingleInstance<TQ_UIInfo>::Get(); }
 
 void TQ_UIInfo::Created() { animator = GetNode().Get<AnimatorComponent>(); }
 
-void TQ_UIInfo::Enabled() {
-  if (CanvasGroup* group = root.Get()) group->GetNode().SetActive(false);
-}
+void TQ_UIInfo::Enabled() { Hide(); }
 
 void TQ_UIInfo::Show(std::string titleText, std::string descriptionText) {
   StartRoutine(ShowNum(std::move(titleText), std::move(descriptionText)));
@@ -32,6 +30,11 @@ void TQ_UIInfo::Show(std::string titleText, std::string descriptionText) {
 void TQ_UIInfo::ShowOnScenePopup(const std::string& titleText, const std::string& descriptionText) {
   if (TQ_UIInfo* info = Instance()) info->Show(titleText, descriptionText);
   else Log::Error("No active TQ_UIInfo popup in the open scenes to show: " + titleText + ": " + descriptionText);
+}
+
+void TQ_UIInfo::Hide() {
+  StopAllRoutines();
+  if (CanvasGroup* group = root.Get()) group->GetNode().SetActive(false);
 }
 
 Routine TQ_UIInfo::ShowNum(std::string titleText, std::string descriptionText) {

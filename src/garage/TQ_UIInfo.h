@@ -1,7 +1,8 @@
 #pragma once
 // The information popup of the garage: shows a title and a text for `activeTime` seconds of game
 // time, then hides its root. Messages are not queued: each one runs its own routine, a later one
-// overwrites the texts at once, and whichever routine runs out first hides the popup.
+// overwrites the texts at once, and whichever routine runs out first hides the popup. The garage
+// takes a message down when a menu panel opens over the showroom it reports on.
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -30,6 +31,8 @@ class TQ_UIInfo : public Component {
   void Show(std::string titleText, std::string descriptionText);
   /// Shows a message on the scene's popup; with no popup, writes an error line saying so.
   static void ShowOnScenePopup(const std::string& titleText, const std::string& descriptionText);
+  /// Takes the message down now and stops its count, so that the next one stays its full time.
+  void Hide();
 
   void Created() override;
   void Enabled() override;

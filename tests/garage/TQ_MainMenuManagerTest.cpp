@@ -161,6 +161,28 @@ TEST_F(Showroom, OpenMenuTogglesOneOfTheFourMenus) {
   EXPECT_TRUE(Shown("Ui/VehicleMenu")) << "the vehicle menu is never touched";
 }
 
+// A purchase message goes when a menu panel opens over the showroom, and its count goes with it:
+// the next message stays up its full two seconds.
+TEST_F(Showroom, AMenuOpenedOverAPurchaseMessageTakesItDown) {
+  Load();
+  garage->SelectNext();
+  garage->BuyVehicle();
+  ASSERT_TRUE(PopupShown());
+  EXPECT_EQ(PopupTitle(), "Not Enough Coins");
+  Seconds(0.5f);
+  garage->OpenMenu(&N("Ui/WaveMenu"));
+  EXPECT_FALSE(PopupShown()) << "the wave list is not covered";
+  garage->OpenMenu(&N("Ui/WaveMenu"));
+  garage->AddCoins(750);
+  garage->BuyVehicle();
+  ASSERT_TRUE(PopupShown());
+  EXPECT_EQ(PopupTitle(), "New Vehicle Purchased");
+  Seconds(1.8f);
+  EXPECT_TRUE(PopupShown()) << "the first message's count was stopped with it";
+  Seconds(0.4f);
+  EXPECT_FALSE(PopupShown());
+}
+
 TEST_F(Showroom, CoinLabelFollowsTheBalanceWithinAFrame) {
   Load();
   EXPECT_EQ(Text("Ui/Coins"), "0");
