@@ -14,10 +14,13 @@ constexpr int kControllerStart = 6;
 bool PauseKey::WentDown() {
   const Input& input = Input::Main();
   if (input.GetKeyDown(JoystickButtonCode(0, kControllerStart))) return true;
-  // The keyboard's pause key is the bound "Pause" action; Escape where no bindings are loaded.
+  // The keyboard's pause key is the bound "Pause" action. Escape pauses beside it whatever the
+  // binding: a phone's Back button arrives as Escape and must always pause, and no action can
+  // take Escape from it (a rebinding wait reads Escape as cancel).
+  const bool escape = input.GetKeyDown(KeyCode::Escape);
   const GameInput* keys = GameInput::Key();
-  if (!keys) return input.GetKeyDown(KeyCode::Escape);
-  return !keys->RebindingShown() && keys->GetKeyDown("Pause");
+  if (!keys) return escape;
+  return !keys->RebindingShown() && (escape || keys->GetKeyDown("Pause"));
 }
 
 }  // namespace rr
