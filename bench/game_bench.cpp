@@ -224,6 +224,9 @@ void CrowdTable() {
 // Game seconds per wall second of the first wave, won by the autopilot.
 double WaveOneOnce(bool* won, double* gameSeconds) {
   Session session(true);
+  // As the app's headless run (no play script, no dump): nobody watches, so what only the eye
+  // would see is left undone. The crowd table keeps it, as a phone's frame in the window does it.
+  session.engine.SetUnseen(true);
   RestoreFirstWave();
   Scenes::System().LoadNow(FirstWaveScene());
   auto t0 = Clock::now();

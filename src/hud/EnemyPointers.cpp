@@ -132,6 +132,7 @@ void EnemyPointers::Place(std::vector<Pooled>& pool, size_t index, const Handle<
 }
 
 void EnemyPointers::EveryFrame() {
+  if (Engine::Current().Unseen()) return;  // arrows and marks for the eye alone
   if (!playing_) return HideAll();
   const CameraComponent* camera = CameraComponent::Main();
   const RectLayout* own = GetNode().Get<RectLayout>();

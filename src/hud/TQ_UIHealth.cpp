@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/input/Input.h"
 #include "platform/render/CameraComponent.h"
@@ -29,6 +30,7 @@ float TQ_UIHealth::Reach() {
 }
 
 void TQ_UIHealth::EveryFrame() {
+  if (Engine::Current().Unseen()) return;  // turned for the eye alone
   CameraComponent* camera = CameraComponent::Main();
   if (!camera) return;
   const glm::vec3 at = GetNode().Position();

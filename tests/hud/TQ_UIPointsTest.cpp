@@ -75,6 +75,15 @@ TEST_F(HudPieces, HealthBarTurnsItsForwardToTheMainCamera) {
     engine.RunFrame(0.02f);
     EXPECT_NEAR(glm::dot(bar.Forward(), glm::normalize(at - bar.Position())), 1.0f, 1e-5f);
   }
+  // The app's headless run, which nobody watches, turns no bar; watched again, it turns that frame.
+  engine.SetUnseen(true);
+  const glm::quat held = bar.Rotation();
+  camera.SetPosition({10, 5, -10});
+  engine.RunFrame(0.02f);
+  EXPECT_EQ(bar.Rotation(), held);
+  engine.SetUnseen(false);
+  engine.RunFrame(0.02f);
+  EXPECT_NEAR(glm::dot(bar.Forward(), glm::normalize(camera.Position() - bar.Position())), 1.0f, 1e-5f);
 }
 
 // A bar like the enemies': its world canvas (1.2 by 0.16 m) on a child, turned on the child.

@@ -138,6 +138,8 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   int status = 0;
   {
     Engine engine;
+    // Headless, only a play script (its screenshots, dumps and clicks) or a dump looks at the frames.
+    engine.SetUnseen(o.headless && o.playScript.empty() && o.dumpFile.empty());
     engine.AddSystem<FramePump>(o.headless ? nullptr : &window);
     engine.AddSystem<MemoryRelease>(Scenes::System());  // after the scene system: follows its switches
     if (!o.headless) engine.AddSystem<ContentErrorScreen>();  // after the scene system: sees its failed loads

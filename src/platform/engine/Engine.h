@@ -185,6 +185,12 @@ class Engine {
   FramePacer* Pacer() const { return pacer_; }
   /// False during the frames of a shown frame that do not draw (the renderer skips them).
   bool Drawing() const { return drawing_; }
+  /// Says that no frame of this run is ever drawn or dumped (the app's headless run without a play
+  /// script or a dump): what only the eye would see (crowd figures' poses, bars turned to the
+  /// camera, particles, the UI's build) may then be left undone. Off unless the app sets it.
+  void SetUnseen(bool unseen) { unseen_ = unseen; }
+  /// True in a run no frame of which is ever drawn or dumped (SetUnseen).
+  bool Unseen() const { return unseen_; }
   /// True while RunFrame runs (a scene opened by LoadNow outside it opens before the next frame's clocks).
   bool InFrame() const { return inFrame_; }
   /// Step 0's clock advance by a frame's real length (RunFrame does it; replays redo it).
@@ -273,6 +279,7 @@ class Engine {
   Clock clock;
   FramePacer* pacer_ = nullptr;
   bool drawing_ = true;
+  bool unseen_ = false;
   bool inFrame_ = false;
   bool inShownFrame_ = false;
   std::uint64_t shownFrames_ = 0;

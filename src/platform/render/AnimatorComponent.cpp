@@ -1,6 +1,7 @@
 #include "platform/render/AnimatorComponent.h"
 
 #include "platform/content/ContentErrors.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
@@ -64,6 +65,8 @@ void AnimatorComponent::PlayCurrent() {
 bool AnimatorComponent::PoseDueThisFrame() const {
   const AnimatorDescription* desc = animator.Description();
   if (!desc || desc->farPoses.empty()) return true;
+  // A figure that may skip frames far off is only there for the eye: a run nobody watches skips all.
+  if (Engine::Current().Unseen()) return false;
   const CameraComponent* camera = CameraComponent::Main();
   if (!camera) return true;
   const float distance = glm::distance(camera->GetNode().Position(), GetNode().Position());

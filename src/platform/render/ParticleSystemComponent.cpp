@@ -1,5 +1,6 @@
 #include "platform/render/ParticleSystemComponent.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -53,6 +54,8 @@ void ParticleSystemComponent::Enabled() {
 
 void ParticleSystemComponent::EveryFrame() {
   system.SetEmission(emission);
+  // Particles are for the eye alone (nothing in the game reads them): a run nobody watches moves none.
+  if (Engine::Current().Unseen()) return;
   // Stopped with nothing alive, a step moves nothing: neither the settings (a crowd's idle blood
   // holds lists) nor the emitter's place are worth bringing over.
   if (!system.IsAlive()) return;
@@ -78,6 +81,7 @@ void ParticleSystemComponent::SetEmission(bool on) {
 }
 
 void ParticleSystemComponent::Emit(int count) {
+  if (Engine::Current().Unseen()) return;
   system.Settings() = Authored();
   system.Emit(count, GetNode().LocalToWorld());
 }

@@ -38,6 +38,8 @@ void UiSystem::HandToRenderer() {
 
 void UiSystem::Render() {
   HandToRenderer();  // the render system may have come after the first canvas
+  // Nobody watches, presses or reads what was built: the pointers are routed against the first build.
+  if (Engine::Current().Unseen()) return;
   if (!BuiltThisShow()) BuildFrame(glm::vec2(Input::Main().ScreenSize()), providerId_ != 0, true);
 }
 

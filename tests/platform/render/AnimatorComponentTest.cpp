@@ -108,4 +108,29 @@ TEST_F(NearAndFarZombie, AHeldPoseStillOverridesOtherWritersAndFarAnimatorsSprea
   EXPECT_LT(due, 80);
 }
 
+// The app's headless run, which nobody watches: no crowd figure writes a pose, near the camera or
+// far, while its clock and states run on; watched again, it writes the pose of that very frame.
+TEST_F(NearAndFarZombie, ARunNobodyWatchesWritesNoFigurePoseWhileItsStatesRunOn) {
+  engine.SetUnseen(true);
+  const std::uint64_t nearVersion = near->Find("Figure/ArmL")->TransformVersion();
+  const std::uint64_t farVersion = far->Find("Figure/ArmL")->TransformVersion();
+  for (int i = 0; i < 60; ++i) {
+    if (i == 20) near->SendMessage("PlayState", std::string("Hit"));
+    engine.RunFrame(kFrame);
+  }
+  EXPECT_EQ(near->Find("Figure/ArmL")->TransformVersion(), nearVersion);
+  EXPECT_EQ(far->Find("Figure/ArmL")->TransformVersion(), farVersion);
+  EXPECT_EQ(Anim(*near).GetAnimator().CurrentState(), "Hit");
+  EXPECT_NEAR(Anim(*near).GetAnimator().Layers()[0].time, 40 * kFrame, 1e-4f) << "the hit plays on unseen";
+  engine.SetUnseen(false);
+  engine.RunFrame(kFrame);
+  EXPECT_NE(near->Find("Figure/ArmL")->TransformVersion(), nearVersion);
+  const std::vector<glm::quat> written = Rotations(*near, *near);
+  std::vector<glm::quat> sampled;
+  for (const auto& [path, pose] : Anim(*near).GetAnimator().Sample())
+    sampled.push_back(glm::normalize(pose.rotation.value_or(near->Find(path)->LocalRotation())));
+  ASSERT_EQ(written.size(), sampled.size());
+  for (size_t i = 0; i < written.size(); ++i) EXPECT_NEAR(std::abs(glm::dot(written[i], sampled[i])), 1.0f, 1e-5f) << i;
+}
+
 }  // namespace rr

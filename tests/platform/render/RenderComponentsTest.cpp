@@ -107,6 +107,25 @@ TEST_F(RenderDemoScene, ParticleSettingsChangedWhileStoppedAreTheOnesUsed) {
   EXPECT_EQ(fire->System().Particles().back().lifetime, 9.0f);
 }
 
+// A run nobody watches (the app's headless run) moves and emits no particle, as nothing in the game
+// reads them; an animator that is no crowd figure (no far poses: the demo walker) still poses.
+TEST_F(RenderDemoScene, ARunNobodyWatchesMovesNoParticleButPosesWhatIsNoCrowdFigure) {
+  auto* fire = Find("Campfire")->Get<ParticleSystemComponent>();
+  fire->Stop(false, true);
+  engine.SetUnseen(true);
+  fire->Play(false);
+  fire->Emit(3);
+  Node* arm = Find("Walker")->Find("Figure/ArmL");
+  const std::uint64_t version = arm->TransformVersion();
+  for (int i = 0; i < 30; ++i) engine.RunFrame(1.0f / 60.0f);
+  EXPECT_TRUE(fire->System().Particles().empty());
+  EXPECT_TRUE(fire->IsPlaying());
+  EXPECT_NE(arm->TransformVersion(), version) << "the demo walker's arm swings";
+  engine.SetUnseen(false);
+  for (int i = 0; i < 30; ++i) engine.RunFrame(1.0f / 60.0f);
+  EXPECT_FALSE(fire->System().Particles().empty()) << "watched again, it plays on";
+}
+
 TEST_F(RenderDemoScene, ScreenshotShowsTheAuthoredScene) {
   RR_REQUIRE_GL(gl);
   RenderFrame f = GatherFrame(engine);

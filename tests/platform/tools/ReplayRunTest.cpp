@@ -85,14 +85,14 @@ struct ReplayRun : ::testing::Test {
     Log::SetEcho(false);
     FreshInput();
   }
-  int Run(std::vector<std::string> extra) {
+  int Run(std::vector<std::string> extra, const AppHooks& hooks = {}) {
     FreshInput();
     std::vector<std::string> args = {"rotten-road", "--headless", "--content", content.Path(), "--data-dir",
                                      content.Path() + "/data", "--seed", "7", "--frames", "300"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    int status = RunApp(static_cast<int>(argv.size()), argv.data(), AppHooks{});
+    int status = RunApp(static_cast<int>(argv.size()), argv.data(), hooks);
     Log::SetEcho(false);
     return status;
   }
@@ -127,6 +127,26 @@ TEST_F(ReplayRun, ARecordedDrivingRunReplaysToTheSameDump) {
   content.Write("rec2.play", rec);
   EXPECT_EQ(Run({"--play", At("rec2.play"), "--dump", At("c.json")}), 0);
   EXPECT_NE(Read(At("c.json")), a);
+}
+
+// Headless, only a play script (screenshots, dumps, clicks) or a dump looks at the frames; a run
+// with neither is one nobody watches, and may leave undone what only the eye would see.
+TEST_F(ReplayRun, AHeadlessRunIsUnseenUnlessAScriptOrADumpLooks) {
+  content.Write("short.play", "wait 1\n");
+  struct Case {
+    std::vector<std::string> extra;
+    bool unseen;
+  };
+  for (const Case& c : {Case{{}, true}, Case{{"--dump", At("d.json")}, false}, Case{{"--play", At("short.play")}, false}}) {
+    std::optional<bool> unseen;
+    AppHooks hooks;
+    hooks.engineReady = [&](Engine& engine, const AppOptions&) { unseen = engine.Unseen(); };
+    std::vector<std::string> extra = c.extra;
+    extra.insert(extra.end(), {"--frames", "2"});
+    Run(extra, hooks);
+    ASSERT_TRUE(unseen.has_value());
+    EXPECT_EQ(*unseen, c.unseen) << (c.extra.empty() ? "headless alone" : c.extra[0]);
+  }
 }
 
 TEST_F(ReplayRun, ABadScriptStopsTheRunBeforeItStarts) {

@@ -415,4 +415,19 @@ TEST(FontText, AFittingLabelShrinksOnlyALineTooWideForItsRectangle) {
 }
 
 }  // namespace
+// A run nobody watches builds nothing at the render point: no one presses or reads the targets.
+TEST_F(WidgetUiTest, ARunNobodyWatchesBuildsNothingAtTheRenderPoint) {
+  Place("Panel", {0.5f, 0.5f}, {0, 0}, {200, 60}).Add<ImageWidget>();
+  engine.RunFrame(1.0f / 60.0f);
+  ASSERT_EQ(ui->Targets().size(), 1u);
+  engine.SetUnseen(true);
+  Place("Other", {0.2f, 0.2f}, {0, 0}, {100, 60}).Add<ImageWidget>();
+  for (int i = 0; i < 3; ++i) engine.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(ui->Targets().size(), 1u);
+  engine.SetUnseen(false);
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(ui->Targets().size(), 2u);
+}
+
 }  // namespace rr
+
