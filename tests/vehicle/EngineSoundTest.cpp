@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "flow/GamePauseMenu.h"
 #include "garage/TQ_MainMenuManager.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Mixer.h"
@@ -55,6 +57,30 @@ TEST(EngineSound, TheEngineRunsFromTheStartUnderTheEffectsLevel) {
   ASSERT_TRUE(Log::Contains("Finished Game With Fail"));
   level.Frames(2);
   EXPECT_EQ(RunningEngines(level.engine()), std::vector<std::string>{}) << "a wreck's engine is dead behind the result panel";
+}
+
+// Free drive's pause menu stops game time and leaves the sound alone (the music plays on), but
+// the frozen vehicle's engine does not hum on: its sound holds and picks up again on RESUME.
+TEST(EngineSound, AFreeDrivePauseHoldsTheEngineAndResumeRunsItOn) {
+  AudioSystem::Init(true);
+  ShippedLevel level("FreeDriveHighway");
+  ASSERT_TRUE(level.Loaded());
+  level.Frames(5);
+  ASSERT_EQ(RunningEngines(level.engine()).size(), 1u) << "free drive starts drivable";
+  GamePauseMenu* menu = level.engine().FindFirst<GamePauseMenu>();
+  ASSERT_NE(menu, nullptr);
+  VehicleController* vehicle = level.engine().FindAll<VehicleController>(true)[0];
+  AudioSourceComponent* engine = vehicle->engineSound.Get();
+  menu->Pause();
+  level.Frames(30);
+  EXPECT_EQ(RunningEngines(level.engine()), std::vector<std::string>{}) << "the paused level is silent";
+  EXPECT_TRUE(engine->IsSounding()) << "held, not stopped";
+  EXPECT_FALSE(AudioListener::Paused()) << "the pause menu pauses no other sound";
+  menu->ResumeGame();
+  level.Frames(2);
+  EXPECT_EQ(RunningEngines(level.engine()).size(), 1u);
+  EXPECT_TRUE(vehicle->EngineRunning());
+  GamePauseMenu::IsPaused = false;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/vehicles/VehicleController.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
@@ -53,6 +54,7 @@ Node& VehicleController::ChassisNode() const {
 
 void VehicleController::SetEngineRunning(bool on) {
   engineRunning_ = on;
+  engineHeld_ = false;
   AudioSourceComponent* sound = engineSound.Get();
   if (!sound) return;
   if (on && !sound->IsPlaying()) {
@@ -244,6 +246,11 @@ void VehicleController::EveryFrame() {
     }
   }
   if (AudioSourceComponent* sound = engineSound.Get(); sound && engineRunning_) {
+    // A frozen vehicle (time scale 0: a pause menu) does not hum on; it picks up where it was.
+    if (const bool frozen = Time::Scale() == 0.0f; frozen != engineHeld_) {
+      engineHeld_ = frozen;
+      frozen ? sound->Pause() : sound->UnPause();
+    }
     float span = std::max(1.0f, maxRpm - idleRpm);
     float revs = std::clamp((rpm_ - idleRpm) / span, 0.0f, 1.0f);
     sound->SetPitch(minEnginePitch + (maxEnginePitch - minEnginePitch) * revs);

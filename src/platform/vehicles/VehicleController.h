@@ -53,7 +53,7 @@ class VehicleController : public Component {
   float secondsTo50Kmh = 6.0f;          ///< promised 0-50 km/h time at full throttle on the flat
   Handle<Node> chassis;                 ///< node of the vehicle body (weapons mount on it)
   std::vector<Handle<Node>> lowBeamHeadlights;  ///< nodes switched on and off with the low beams
-  Handle<AudioSourceComponent> engineSound;     ///< looping engine source; its pitch follows the revs
+  Handle<AudioSourceComponent> engineSound;     ///< looping engine source; its pitch follows the revs, held while time stands still
   float minEnginePitch = 0.8f;          ///< pitch at idle
   float maxEnginePitch = 2.2f;          ///< pitch at maxRpm
   glm::vec4 bodyColour{1.0f};           ///< paint; the stored customisation sets it
@@ -106,6 +106,7 @@ class VehicleController : public Component {
 
   bool controllable_ = false;
   bool engineRunning_ = false;
+  bool engineHeld_ = false;  // the engine sound held while game time stands still
   bool lowBeam_ = false;
   bool reportedNoWheels_ = false;
   DrivingInput driverInput_;
