@@ -273,12 +273,7 @@ void Node::RefreshWorld() const {
     parentStamp = parent->worldStamp;
   }
   if (worldStamp != 0 && worldFromParentStamp == parentStamp) return;
-  // translate * rotate * scale, written out: the same numbers without two 4x4 products.
-  glm::mat4 local = glm::mat4_cast(localRotation);
-  local[0] *= localScale.x;
-  local[1] *= localScale.y;
-  local[2] *= localScale.z;
-  local[3] = glm::vec4(localPosition, 1.0f);
+  const glm::mat4 local = LocalMatrix();
   if (parent) {
     worldMatrix = glm::mat4x3(parent->KeptWorldMatrix() * local);
     worldRotation = parent->worldRotation * localRotation;
@@ -290,7 +285,23 @@ void Node::RefreshWorld() const {
   worldFromParentStamp = parentStamp;
 }
 
-glm::vec3 Node::ParentedPosition() const { return glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f)); }
+glm::mat4 Node::LocalMatrix() const {
+  // translate * rotate * scale, written out: the same numbers without two 4x4 products.
+  glm::mat4 local = glm::mat4_cast(localRotation);
+  local[0] *= localScale.x;
+  local[1] *= localScale.y;
+  local[2] *= localScale.z;
+  local[3] = glm::vec4(localPosition, 1.0f);
+  return local;
+}
+
+glm::vec3 Node::ParentedPosition() const {
+  // Below a root that moved (a zombie's health bar, read every frame), the root's matrix is its
+  // local one, made here and not kept: keeping it would fetch the root's world values, a cache
+  // line of every zombie nothing else reads in the frame. The numbers are those it would keep.
+  if (!parent->parent && parent->worldStamp == 0) return glm::vec3(parent->LocalMatrix() * glm::vec4(localPosition, 1.0f));
+  return glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f));
+}
 
 glm::vec3 Node::ParentLocal(const glm::vec3& p) const {
   return glm::vec3(glm::inverse(parent->LocalToWorld()) * glm::vec4(p, 1.0f));

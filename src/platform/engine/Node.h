@@ -247,6 +247,7 @@ class Node : public Object {
   // and "ArmL"): each node points at one shared copy.
   static const std::string& InternedName(const std::string& n);
   static const std::string& TagText(std::uint16_t index);
+  glm::mat4 LocalMatrix() const;  // translate * rotate * scale of the local transform
   glm::vec3 ParentedPosition() const;
   glm::vec3 ParentLocal(const glm::vec3& world) const;  // a world point in the parent's frame
   void RefreshActive(bool parentActive);  // recompute activeInHierarchy for the subtree, firing hooks

@@ -11,6 +11,7 @@
 // clock and states advance every frame all the same, so state changes fall on the same frames.
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/SlabPool.h"
 #include "platform/engine/TypeBuilder.h"
 #include "platform/render/Animator.h"
 
@@ -43,7 +44,9 @@ class AnimatorComponent : public Component {
  private:
   void WritePose();
   Animator animator;
-  std::vector<Handle<Node>> targets;  // by the animator's slot, found on first use
+  // By the animator's slot, found on first use; from the short-list pools, so a crowd's lie in
+  // the order its animators first wrote, where the pass over them takes them.
+  std::vector<Handle<Node>, ShortListAllocator<Handle<Node>>> targets;
   std::vector<LocalPose> held;        // the pose held at the end of one-shot clips
   std::uint32_t phase = 0;            // which of every few frames a far animator writes on
   std::uint32_t framesRun = 0;        // EveryFrame calls so far

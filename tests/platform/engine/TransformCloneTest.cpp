@@ -87,7 +87,10 @@ TEST_F(Transforms, KeptWorldValuesFollowEveryChangeAbove) {
   auto check = [&](const char* step) {
     SCOPED_TRACE(step);
     const glm::mat4 want = expected(leaf);
+    // Read before anything keeps the world values above it, and again after: the same numbers.
+    const glm::vec3 midBefore = mid.Position();
     const glm::mat4 got = leaf.LocalToWorld();
+    EXPECT_EQ(mid.Position(), midBefore);
     for (int c = 0; c < 4; ++c)
       for (int r = 0; r < 4; ++r) EXPECT_NEAR(got[c][r], want[c][r], 1e-4f) << c << "," << r;
     ExpectVec(leaf.Position(), glm::vec3(want[3]));
