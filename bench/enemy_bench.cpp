@@ -1,9 +1,11 @@
 // Zombie decisions: TQ_Enemy::EveryFrame for a crowd of the shipped templates in the first wave's
 // level, against a flat kernel that makes the same decisions (distance, reach, walk, turn) on
 // plain arrays. Right after the spawn, so every zombie walks and turns and none attacks yet.
-// Medians of interleaved rounds after warm-up; the ratio is the goal.
+// Medians of interleaved rounds after warm-up, and a check that both sides moved the crowd alike;
+// the ratio is the goal.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -16,7 +18,17 @@
 namespace rr::bench {
 namespace {
 
-constexpr int kPasses = 20;
+// A batch replays the crowd's first kPasses frames after the spawn on one side (every zombie
+// walks, most turn toward the vehicle, the first ones come into the dead zone); a round runs
+// kPairs batches of each side, alternating (AB, BA, AB, ...), so both meet the same state of the
+// host, and its ratio is the median of its pairs' ratios, which one batch hit by an interrupt or a
+// neighbour cannot move.
+constexpr int kPasses = 60;
+constexpr int kPairs = 5;
+constexpr int kWarmupRounds = 4;
+constexpr int kRounds = 41;
+// Farther apart than this after the same frames from the same pose, the two sides decided differently.
+constexpr float kSameDecisions = 1e-3f;
 
 struct FlatEnemy {
   glm::vec3 position;
@@ -26,7 +38,8 @@ struct FlatEnemy {
        canRotate = true;
 };
 
-// The decisions of TQ_Enemy::EveryFrame, on arrays.
+// The decisions of TQ_Enemy::EveryFrame, on arrays (an attack starting only marks the zombie, as
+// the attack's first step does).
 void FlatKernel(std::vector<FlatEnemy>& crowd, glm::vec3 vehicle, float dt) {
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
   const double cosDeadZone = std::cos(2.0 / 57.29578);
@@ -51,43 +64,96 @@ void FlatKernel(std::vector<FlatEnemy>& crowd, glm::vec3 vehicle, float dt) {
         if (s != 0.0f) e.rotation = glm::normalize(e.rotation * glm::angleAxis(glm::radians(s * e.rotateSpeed * dt), up));
       }
     }
+    if (e.canAttack && !e.onAttackNow) e.onAttackNow = true;
   }
   benchmark::DoNotOptimize(crowd.data());
 }
+
+struct StartPose {
+  glm::vec3 position;
+  glm::quat rotation;
+};
 
 void Decisions(int zombies) {
   Session session(false);
   bool started = session.StartCrowd(zombies, true);
   std::vector<TQ_Enemy*> enemies = session.engine.FindAll<TQ_Enemy>();
-  std::vector<FlatEnemy> flat;
-  for (TQ_Enemy* e : enemies)
-    flat.push_back({e->GetNode().Position(), e->GetNode().Rotation(), e->moveSpeed, e->rotateSpeed, e->attackDistance});
   TQ_GamePlayManager* game = TQ_GamePlayManager::Instance();
   TQ_PlayerManager* vehicle = game ? game->playerVehicle.Get() : nullptr;
   const glm::vec3 target = vehicle ? vehicle->GetNode().Position() : glm::vec3(0.0f);
   const float dt = Time::Delta();
+  // Two frames as the game runs them take the vehicle and send the first walking message, so
+  // every measured frame is one of walking and turning.
+  for (int i = 0; i < 2; ++i)
+    for (TQ_Enemy* e : enemies) e->EveryFrame();
+  std::vector<StartPose> start;
+  std::vector<FlatEnemy> flat;
+  for (TQ_Enemy* e : enemies) {
+    Node& node = e->GetNode();
+    // Set once as every batch sets it, so both sides start from the very same numbers.
+    node.SetPose(node.Position(), node.Rotation());
+    start.push_back({node.Position(), node.Rotation()});
+    flat.push_back({start.back().position, start.back().rotation, e->moveSpeed, e->rotateSpeed, e->attackDistance});
+    FlatEnemy& f = flat.back();
+    f.died = e->died, f.onAttackNow = e->onAttackNow, f.onHitNow = e->onHitNow, f.canRotate = e->canRotate;
+    f.oldCanMove = e->oldCanMove;
+  }
+  const std::vector<FlatEnemy> flatStart = flat;
+  // Every batch starts its side from the same poses: the sides make the same decisions on the
+  // same data, a long measurement stays right after the spawn (nobody walks into reach), and the
+  // two can be compared at its end.
   auto viaComponents = [&] {
+    for (size_t i = 0; i < enemies.size(); ++i) enemies[i]->GetNode().SetPose(start[i].position, start[i].rotation);
     auto t0 = Clock::now();
     for (int p = 0; p < kPasses; ++p)
       for (TQ_Enemy* e : enemies) e->EveryFrame();
     return MsSince(t0) * 1000.0 / kPasses;
   };
   auto viaKernel = [&] {
+    flat = flatStart;
     auto t0 = Clock::now();
     for (int p = 0; p < kPasses; ++p) FlatKernel(flat, target, dt);
     return MsSince(t0) * 1000.0 / kPasses;
   };
-  auto r = Interleaved(3, 15, {viaComponents, viaKernel});
-  std::vector<double> ratios;
-  for (size_t i = 0; i < r[0].size(); ++i) ratios.push_back(r[0][i] / r[1][i]);
+  auto differing = [&] {
+    int n = 0;
+    for (size_t i = 0; i < enemies.size(); ++i) {
+      const Node& node = enemies[i]->GetNode();
+      const glm::quat turned = node.Rotation() * glm::inverse(flat[i].rotation);
+      const float apart = glm::distance(node.Position(), flat[i].position) + glm::length(glm::vec3(turned.x, turned.y, turned.z));
+      n += apart <= kSameDecisions ? 0 : 1;
+    }
+    return n;
+  };
+  std::vector<double> components, kernel, ratios;
+  int mostDiffering = 0;
+  for (int r = 0; r < kWarmupRounds + kRounds; ++r) {
+    std::vector<double> a, b, pairs;
+    for (int i = 0; i < kPairs; ++i) {
+      if (i % 2 == 0) {
+        a.push_back(viaComponents());
+        b.push_back(viaKernel());
+      } else {
+        b.push_back(viaKernel());
+        a.push_back(viaComponents());
+      }
+      pairs.push_back(a.back() / b.back());
+      mostDiffering = std::max(mostDiffering, differing());
+    }
+    if (r < kWarmupRounds) continue;
+    components.push_back(Median(a));
+    kernel.push_back(Median(b));
+    ratios.push_back(Median(pairs));
+  }
   int attacking = 0;
   for (TQ_Enemy* e : enemies) attacking += e->onAttackNow ? 1 : 0;
-  std::printf("Zombie decisions, %d zombies of the shipped templates%s, medians of 15 interleaved rounds\n",
-              static_cast<int>(enemies.size()), started ? "" : " (THE WAVE DID NOT SPAWN)");
-  PrintInfo("TQ_Enemy::EveryFrame for the crowd", Median(r[0]), "us", Spread(r[0]));
-  PrintInfo("flat kernel, the same decisions", Median(r[1]), "us", Spread(r[1]));
-  PrintGoal("components / flat kernel", Median(ratios), "x", 1.5, true,
-            "spread " + Spread(ratios) + (attacking ? ", " + std::to_string(attacking) + " attacking" : ""));
+  std::printf("Zombie decisions, %d zombies of the shipped templates%s, %d rounds of %d interleaved pairs of %d frames\n",
+              static_cast<int>(enemies.size()), started ? "" : " (THE WAVE DID NOT SPAWN)", kRounds, kPairs, kPasses);
+  PrintInfo("TQ_Enemy::EveryFrame for the crowd, per frame", Median(components), "us", Spread(components));
+  PrintInfo("flat kernel, the same decisions, per frame", Median(kernel), "us", Spread(kernel));
+  PrintGoal("zombies the kernel moved otherwise than EveryFrame", mostDiffering, "", 0, true,
+            attacking ? std::to_string(attacking) + " attacking" : "");
+  PrintGoal("components / flat kernel", Median(ratios), "x", 1.5, true, "spread " + Spread(ratios));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/WholeNumbers.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "combat/EnemyHealthBar.h"
 #include "combat/TQ_ThrowedObject.h"
@@ -56,6 +57,22 @@ float TurnSide(glm::vec3 f, glm::vec3 position, glm::vec3 target) {
   if (dot >= 0.0 && dot * dot >= kCosDeadZone * kCosDeadZone * lengths) return 0.0f;
   const float side = glm::dot(glm::cross(f, d), glm::vec3(0.0f, 1.0f, 0.0f));
   return side > 0.0f ? 1.0f : side < 0.0f ? -1.0f : 0.0f;
+}
+
+// The same vector, put together for the way GCC copies a vec3 (x and y as one 8-byte move, then
+// z). Built from three 4-byte stores, a new position cannot be forwarded to that copy, which waits
+// for the stores to reach the cache, longer than the rest of a zombie's walk; built from a pair
+// held in one register, it is forwarded at once.
+glm::vec3 AsOnePairAndOne(const glm::vec3& v) {
+  using Pair = float __attribute__((vector_size(8)));
+  const struct {
+    Pair xy;
+    float z;
+  } parts{Pair{v.x, v.y}, v.z};
+  glm::vec3 out;
+  static_assert(sizeof parts >= sizeof out);
+  std::memcpy(&out, &parts, sizeof out);
+  return out;
 }
 
 AudioClipPtr PickClip(const std::vector<AudioClipPtr>& clips) {
@@ -128,21 +145,39 @@ void TQ_Enemy::Created() {
   SetBloodEmission(false, false);
 }
 
-void TQ_Enemy::EveryFrame() {
+// Every zombie runs this every frame. Flattened: the handle's and the node's small reads are
+// inlined whatever the rest of the translation unit leaves the inliner (a call costs a zombie
+// more than its walk); what happens once in a zombie's life is kept out of line below.
+[[gnu::flatten]] void TQ_Enemy::EveryFrame() {
   if (died) return;
   TQ_PlayerManager* vehicle = playerVehicle.Get();
-  if (!vehicle) {
-    if (TQ_GamePlayManager* manager = TQ_GamePlayManager::Instance())
-      if (TQ_PlayerManager* spawned = manager->playerVehicle.Get()) playerVehicle = spawned;
-    return;
-  }
+  if (!vehicle) return TakeVehicle();
   Node& node = GetNode();
-  const glm::vec3 target = vehicle->GetNode().Position();
-  const float dt = Time::Delta();
+  const Node& vehicleNode = vehicle->GetNode();
+  // Nearly every frame of a crowd: both are roots and the animation is not told anything, so
+  // every pose is the node's own and nothing moves the zombie while it decides.
+  const bool startsWalking = !oldCanMove && !onAttackNow && !onHitNow;
+  if (!node.Parent() && !vehicleNode.Parent() && !startsWalking) {
+    Decide<true>(node, vehicleNode);
+  } else {
+    DecideInGeneral(node, vehicleNode);
+  }
+}
+
+[[gnu::noinline]] void TQ_Enemy::DecideInGeneral(Node& node, const Node& vehicleNode) {
+  Decide<false>(node, vehicleNode);
+}
+
+template <bool kRootsAndNoMessage>
+void TQ_Enemy::Decide(Node& node, const Node& vehicleNode) {
+  constexpr bool kOwnPoses = kRootsAndNoMessage;
+  // The clock's own field: Time::Delta is a call into the engine.
+  const float dt = Engine::Current().GetClock().delta;
+  const glm::vec3 target = kOwnPoses ? vehicleNode.LocalPosition() : vehicleNode.Position();
   // The pose is read once: walking keeps the rotation, and a root keeps exactly the position it
   // is given (below a parent the world position is read again).
-  glm::vec3 position = node.Position();
-  glm::quat rotation = node.Rotation();
+  glm::vec3 position = kOwnPoses ? node.LocalPosition() : node.Position();
+  glm::quat rotation = kOwnPoses ? node.LocalRotation() : node.Rotation();
   distance = glm::distance(position, target);
   canAttack = distance <= attackDistance && !onHitNow;
 
@@ -151,7 +186,7 @@ void TQ_Enemy::EveryFrame() {
     oldCanMove = false;
   } else {
     canMove = true;
-    if (!oldCanMove) {
+    if (!kRootsAndNoMessage && !oldCanMove) {
       Send(sendMessageWalking);
       oldCanMove = true;
       position = node.Position();  // a receiver may have moved or turned it
@@ -159,16 +194,28 @@ void TQ_Enemy::EveryFrame() {
     }
     // Translate along its own +z, spelt out: this runs for every zombie every frame.
     const glm::vec3 walked = position + rotation * glm::vec3(0.0f, 0.0f, moveSpeed * dt);
-    node.SetPosition(walked);
-    position = node.Parent() ? node.Position() : walked;
+    if (kOwnPoses || !node.Parent()) {
+      node.SetPosition(AsOnePairAndOne(walked));
+      position = walked;
+    } else {
+      node.SetPosition(walked);
+      position = node.Position();
+    }
   }
   if (canRotate) {
     if (const float s = TurnSide(Facing(rotation), position, target); s != 0.0f)
       // RotateAround(up, angle, Self), spelt out.
       node.SetLocalRotation(node.LocalRotation() * glm::angleAxis(glm::radians(s * rotateSpeed * dt), glm::vec3(0.0f, 1.0f, 0.0f)));
   }
-  if (canAttack && !onAttackNow) StartRoutine(OnAttack());
+  if (canAttack && !onAttackNow) StartAttack();
 }
+
+[[gnu::noinline]] void TQ_Enemy::TakeVehicle() {
+  if (TQ_GamePlayManager* manager = TQ_GamePlayManager::Instance())
+    if (TQ_PlayerManager* spawned = manager->playerVehicle.Get()) playerVehicle = spawned;
+}
+
+[[gnu::noinline]] void TQ_Enemy::StartAttack() { StartRoutine(OnAttack()); }
 
 Routine TQ_Enemy::OnAttack() {
   Send(sendMessageAttacking);
@@ -247,8 +294,7 @@ void TQ_Enemy::Die() {
   Send(sendMessageDying);
   PlaySound(&TQ_Enemy::dieSound);
   // Killed before it has looked for the vehicle (run over or shot in its first frame): it still pays.
-  if (!playerVehicle)
-    if (TQ_GamePlayManager* manager = TQ_GamePlayManager::Instance()) playerVehicle = manager->playerVehicle;
+  if (!playerVehicle) TakeVehicle();
   if (TQ_PlayerManager* vehicle = playerVehicle.Get()) vehicle->ChangeScore(points);
   if (TQ_WaveManager* waves = TQ_WaveManager::Instance()) waves->EnemyKiled(this);
 }
@@ -266,7 +312,7 @@ void TQ_Enemy::ContactBegin(const Contact& contact) {
   Damage(vehicle->damage * vehicle->speed / 50.0f);
 }
 
-void TQ_Enemy::Send(const std::string& message) {
+[[gnu::noinline]] void TQ_Enemy::Send(const std::string& message) {
   if (Component* receiver = sendMessageComponent.Get())
     receiver->GetNode().SendMessage(message, {}, MessageMode::ReceiverOptional);
 }

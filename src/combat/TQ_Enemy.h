@@ -28,26 +28,27 @@ class TQ_ThrowedObject;
 class TQ_Enemy : public Component {
   RR_TYPE(TQ_Enemy)
  public:
-  // What every frame reads comes first, so a crowd's decisions touch few cache lines.
+  // What every frame reads and writes comes first and together, right after the component's own
+  // fields, so a crowd's decisions touch as few cache lines as they can; the rest after.
   Handle<TQ_PlayerManager> playerVehicle;   ///< taken from the gameplay manager, never authored
+  float distance = 0.0f;                    ///< distance to the vehicle, last frame
+  float attackDistance = 3.0f;              ///< reach between node positions
+  float moveSpeed = 3.0f;                   ///< walking speed, units per second
+  float rotateSpeed = 100.0f;               ///< turning speed, degrees per second
+  bool died = false;                        ///< set once at death
+  bool onAttackNow = false;                 ///< an attack routine runs
+  bool onHitNow = false;                    ///< a hit reaction runs
   bool canMove = true;                      ///< may walk this frame
+  bool oldCanMove = false;                  ///< walked last frame (drives the walking message)
   bool canRotate = true;                    ///< cleared during a hit reaction and at death
   bool canAttack = false;                   ///< vehicle within reach and no hit reaction
   bool canThrowObjects = false;             ///< attacks throw `throwObject` instead of striking
   float hp = 100.0f;                        ///< health, and the health bar's maximum
   float attackDamage = 10.0f;               ///< nominal damage of one attack
-  float attackDistance = 3.0f;              ///< reach between node positions
   float attackRate = 1.0f;                  ///< seconds of one attack cycle; the blow lands at its half
   float randomizeAttackDamage = 0.8f;       ///< lower bound of the random damage factor (upper 1)
   float standUpRate = 3.0f;                 ///< seconds down after a hit before getting up
-  bool died = false;                        ///< set once at death
-  bool oldCanMove = false;                  ///< walked last frame (drives the walking message)
-  float distance = 0.0f;                    ///< distance to the vehicle, last frame
-  float moveSpeed = 3.0f;                   ///< walking speed, units per second
-  float rotateSpeed = 100.0f;               ///< turning speed, degrees per second
   int points = 10;                          ///< paid to the vehicle at death
-  bool onAttackNow = false;                 ///< an attack routine runs
-  bool onHitNow = false;                    ///< a hit reaction runs
   Handle<RigidBody> rigid;                  ///< the body on this node, looked up when created
   SharedString enemyName = "Enemy";         ///< kind name the wave manager counts by
   Handle<TQ_ThrowedObject> throwObject;     ///< template of what a throwing enemy throws
@@ -80,6 +81,13 @@ class TQ_Enemy : public Component {
   void ContactBegin(const Contact& contact) override;
 
  private:
+  void TakeVehicle();  // from the gameplay manager, once it has spawned one
+  // A frame's decisions; the true form for a root zombie chasing a root vehicle with no message
+  // to send, the crowd's usual frame, reads every pose straight from the nodes.
+  template <bool kRootsAndNoMessage>
+  void Decide(Node& node, const Node& vehicleNode);
+  void DecideInGeneral(Node& node, const Node& vehicleNode);
+  void StartAttack();
   Routine OnAttack();
   Routine OnHit();
   void Die();

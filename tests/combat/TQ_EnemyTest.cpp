@@ -356,6 +356,41 @@ TEST_F(Enemies, TurnsFromWhereItsStepLeftItUnderAParentAsAtTheRoot) {
   }
 }
 
+// A zombie's usual frame reads its pose and the vehicle's straight from the nodes when both are
+// roots and it has nothing to tell its animation; below a parent that leaves them where they are
+// it decides alike, frame after frame, while it turns and once it has turned.
+TEST_F(Enemies, WalksAndTurnsAlikeAtTheRootAndBelowAStillParent) {
+  struct Case {
+    bool zombieBelow, vehicleBelow;
+  };
+  Node& still = engine.CreateNode("Still");
+  std::vector<std::pair<glm::vec3, glm::quat>> atTheRoot;
+  for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+    TQ_Enemy& e = Enemy({0, 0, 0});
+    e.attackDistance = 0.0f;
+    e.moveSpeed = 3.0f;
+    Node& zombie = e.GetNode();
+    if (c.zombieBelow) zombie.SetParent(&still);
+    PlaceVehicle(*vehicle, {20, 0, 10});
+    if (c.vehicleBelow) vehicle->GetNode().SetParent(&still);
+    for (int frame = 0; frame < 60; ++frame) {
+      Frames(1);
+      if (!c.zombieBelow && !c.vehicleBelow) {
+        atTheRoot.emplace_back(zombie.Position(), zombie.Rotation());
+        continue;
+      }
+      const auto& [position, rotation] = atTheRoot[static_cast<size_t>(frame)];
+      ASSERT_NEAR(glm::distance(zombie.Position(), position), 0.0f, 1e-5f) << c.zombieBelow << c.vehicleBelow << frame;
+      ASSERT_NEAR(glm::abs(glm::dot(zombie.Rotation(), rotation)), 1.0f, 1e-6f) << c.zombieBelow << c.vehicleBelow << frame;
+    }
+    vehicle->GetNode().SetParent(nullptr);
+    engine.Destroy(zombie);
+    Frames(1);
+  }
+  const glm::vec3 f = atTheRoot.back().second * glm::vec3(0, 0, 1);
+  EXPECT_GT(glm::degrees(std::atan2(f.x, f.z)), 30.0f) << "the zombie turned toward the vehicle";
+}
+
 TEST_F(Enemies, DoesNotTurnWithTheVehicleOnItsOwnPosition) {
   TQ_Enemy& e = Enemy({0, 0, 0});
   e.attackDistance = 0.0f;

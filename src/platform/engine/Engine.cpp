@@ -11,9 +11,6 @@
 #include "platform/engine/TypeInfo.h"
 
 namespace rr {
-namespace {
-Engine* current = nullptr;
-}
 
 Engine::Engine() {
   if (current) {
@@ -39,12 +36,9 @@ Engine::~Engine() {
   current = nullptr;
 }
 
-Engine& Engine::Current() {
-  if (!current) {
-    std::fprintf(stderr, "No Engine exists: make an rr::Engine (the app or the test fixture does) before using nodes.\n");
-    std::abort();
-  }
-  return *current;
+void Engine::NoEngine() {
+  std::fprintf(stderr, "No Engine exists: make an rr::Engine (the app or the test fixture does) before using nodes.\n");
+  std::abort();
 }
 
 bool Engine::Exists() { return current != nullptr; }

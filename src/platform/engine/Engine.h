@@ -101,7 +101,10 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   /// The engine that exists; aborts with a message if none does.
-  static Engine& Current();
+  static Engine& Current() {
+    if (!current) NoEngine();
+    return *current;
+  }
   /// True while an engine exists.
   static bool Exists();
 
@@ -233,6 +236,9 @@ class Engine {
   void ComponentCreated(Component& c);
 
  private:
+  // Inline, with the test above: a crowd's components read the clock through it every frame.
+  static inline Engine* current = nullptr;
+  [[noreturn]] static void NoEngine();
   struct RoutineEntry {
     std::uint64_t id;
     Component* owner;           // stopped before its owner is removed, so never dangles
