@@ -96,6 +96,8 @@ void Autopilot::BeginFrame() {
       }
       return false;
     };
+  const float lookAhead = AutopilotBrain::kTurnRoomMetres + 1.0f;
+  view.roomAhead = physics ? FreeRoom(*physics, rays.solids, rays.nose, view.forward, lookAhead, view.up) : lookAhead;
   current = brain.Step(view);
   view.isBlocked = nullptr;  // it points at this frame's rays
 }

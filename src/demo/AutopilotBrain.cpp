@@ -32,6 +32,19 @@ void AutopilotBrain::BeginReverse(float steer) {
   reverseSteer = -steer;
 }
 
+bool AutopilotBrain::RunOutDone(const AutopilotView& v) const {
+  if (!runOutAgain || v.targets.size() > kHuntCount)
+    return modeTime > kRunOutSeconds || FlatLength(v.position - runOutFrom) > kRunOutMetres;
+  // The last few are no crowd to pin the vehicle, and one of them that keeps to the middle of the
+  // circle (it follows the vehicle round) may still be inside the turning circle after a short run,
+  // for good: out again, until the nearest is far enough to turn back onto, or a solid ahead leaves
+  // just the room to turn.
+  if (v.roomAhead < kTurnRoomMetres) return true;
+  float nearest = std::numeric_limits<float>::max();
+  for (const glm::vec3& t : v.targets) nearest = std::min(nearest, FlatLength(t - v.position));
+  return modeTime > kLastFewRunOutSeconds || nearest > kLastFewRunOutMetres;
+}
+
 DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
   modeTime += v.dt;
   DrivingInput in;
@@ -63,7 +76,7 @@ DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
     mode = Mode::Cruise;
     modeTime = 0.0f;
   }
-  if (mode == Mode::RunOut && (modeTime > kRunOutSeconds || FlatLength(v.position - runOutFrom) > kRunOutMetres)) {
+  if (mode == Mode::RunOut && RunOutDone(v)) {
     mode = Mode::Cruise;
     modeTime = 0.0f;
   }
@@ -99,6 +112,9 @@ DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
     mode = Mode::RunOut;
     modeTime = 0.0f;
     runOutFrom = v.position;
+    // Out again with no zombie killed since the last time: that one did not give room enough.
+    runOutAgain = v.targets.size() == runOutTargets;
+    runOutTargets = v.targets.size();
   }
   glm::vec3 aim;
   if (mode == Mode::RunOut) {

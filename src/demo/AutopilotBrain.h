@@ -5,7 +5,10 @@
 // then cruises on, passing over zombies with a wreck or a wall in the way; when stuck, or tilted
 // up onto a prop, it reverses out. A zombie inside the vehicle's turning circle (a crowd that
 // follows it round the middle) is never lined up by turning: circling it too long, the autopilot
-// drives straight out for room and turns back in. The last three it hunts down where they keep away.
+// drives straight out for room and turns back in (with the last three, when that did not do, out
+// until the nearest is well off: a short run can leave a big vehicle circling for good the one
+// that keeps to the middle).
+// The last three it hunts down where they keep away.
 // Pure: it sees a plain view of the vehicle and of the zombies and answers driving input.
 #include <glm/glm.hpp>
 
@@ -30,6 +33,8 @@ struct AutopilotView {
   /// For a target `blocked` leaves out: whether a solid stands in the way (none: clear). Asked
   /// only about a zombie the brain would otherwise charge, so the game casts few rays.
   std::function<bool(std::size_t)> isBlocked;
+  /// Metres free straight ahead of the nose, as far as was looked (no solid seen: any value beyond).
+  float roomAhead = 1e9f;
 
   /// Whether target i is blocked, from `blocked` or else `isBlocked`.
   bool Blocked(std::size_t i) const { return i < blocked.size() ? blocked[i] : isBlocked && isBlocked(i); }
@@ -77,6 +82,14 @@ class AutopilotBrain {
   static constexpr float kRunOutSeconds = 1.5f;
   /// See kRunOutSeconds.
   static constexpr float kRunOutMetres = 14.0f;
+  /// With kHuntCount zombies left or fewer nothing pins the vehicle: running out a second time with
+  /// none killed since the first, it goes on until the nearest is this far off (metres), room
+  /// enough for a big vehicle to turn back onto it, or for at most kLastFewRunOutSeconds.
+  static constexpr float kLastFewRunOutMetres = 18.0f;
+  /// See kLastFewRunOutMetres.
+  static constexpr float kLastFewRunOutSeconds = 3.0f;
+  /// A run out ends where a solid lies closer than this ahead (metres): room to turn back.
+  static constexpr float kTurnRoomMetres = 12.0f;
 
   /// Tilted further than this off upright, the vehicle is climbing a prop or rolling (degrees).
   static constexpr float kTiltDegrees = 25.0f;
@@ -98,9 +111,12 @@ class AutopilotBrain {
   float tiltedFor = 0.0f;
   float orbitingFor = 0.0f;
   glm::vec3 runOutFrom{0.0f};
+  size_t runOutTargets = 0;   // zombies left at the last run out
+  bool runOutAgain = false;   // this run out follows one that killed nothing
   float awayFor = 0.0f;
 
   void BeginReverse(float steer);
+  bool RunOutDone(const AutopilotView& v) const;
 };
 
 /// Whether the vehicle leans more than AutopilotBrain::kTiltDegrees off upright.

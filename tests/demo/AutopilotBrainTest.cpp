@@ -169,6 +169,50 @@ TEST(AutopilotBrain, DrivesOutOfACircleRoundACrowdItCannotTurnInToThenChargesAga
   EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Charge);
 }
 
+TEST(AutopilotBrain, WithTheLastFewRunsOutAgainUntilTheNearestIsWellOffOrASolidIsAhead) {
+  // Side-on to the last zombie 12 m away, circling it; then out for room, straight on at 14 m/s,
+  // the zombie walking after the vehicle at 3 m/s. The first run out is the short one; back
+  // side-on to it with none killed, the second goes on until the zombie is well off.
+  struct Case {
+    float roomAhead;
+    float endsBeyondMetres;  // distance from the zombie when the second run out ends, at least
+    float endsWithinMetres;  // and at most
+  } cases[] = {
+      {1e9f, AutopilotBrain::kLastFewRunOutMetres, AutopilotBrain::kLastFewRunOutMetres + 1.5f},  // open ground
+      {AutopilotBrain::kTurnRoomMetres - 1.0f, 0.0f, 13.5f},  // a wall ahead: at once
+  };
+  for (const Case& c : cases) {
+    AutopilotBrain brain;
+    AutopilotView v{{12, 0, 0}, {0, 0, 1}, 50.0f, {{0, 0, 0}}, {0, 0, 0}, 0.1f, {0, 1, 0}, {}, {}};
+    // Held side-on until it runs out, then out; the metres it went.
+    auto circleThenRunOut = [&brain, &v]() {
+      v.position = {12, 0, 0};
+      v.targets[0] = {0, 0, 0};
+      for (float t = 0.0f; t < AutopilotBrain::kOrbitSeconds + 0.5f && brain.CurrentMode() != AutopilotBrain::Mode::RunOut;
+           t += v.dt)
+        brain.Step(v);
+      EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::RunOut);
+      const glm::vec3 from = v.position;
+      for (float out = 0.0f; out < 10.0f && brain.CurrentMode() == AutopilotBrain::Mode::RunOut; out += v.dt) {
+        v.position += v.forward * 1.4f;
+        v.targets[0] += glm::normalize(v.position - v.targets[0]) * 0.3f;
+        brain.Step(v);
+      }
+      EXPECT_NE(brain.CurrentMode(), AutopilotBrain::Mode::RunOut);
+      return glm::length(v.position - from);
+    };
+    EXPECT_LE(circleThenRunOut(), AutopilotBrain::kRunOutMetres + 1.5f) << c.roomAhead;
+    v.roomAhead = c.roomAhead;
+    const float went = circleThenRunOut();
+    const float distance = glm::length(v.position - v.targets[0]);
+    EXPECT_GE(distance, c.endsBeyondMetres) << c.roomAhead;
+    EXPECT_LE(distance, c.endsWithinMetres) << c.roomAhead;
+    if (c.roomAhead > 100.0f) {
+      EXPECT_GT(went, AutopilotBrain::kRunOutMetres + 1.5f);
+    }
+  }
+}
+
 TEST(AutopilotBrain, HuntsTheLastFewThatKeepAwayButLeavesAFarCrowdToComeCloser) {
   AutopilotBrain brain;
   // 30 m out from home toward a zombie 60 m out: too far from home to charge, unless the last three
