@@ -35,6 +35,8 @@ class CrowdBroadphase : public btDbvtBroadphase {
   /// The filter groups (layer bits) ray tests admit until set again: a ray that admits no crowd
   /// object's group does not walk the crowd tree, where every leaf would be turned down.
   void SetRayGroups(int groups) { rayGroups_ = groups; }
+  /// True if a query admitting these filter groups (layer bits) may meet a crowd object.
+  bool RayMeetsCrowd(int groups) const { return (groups & crowdGroups_) != 0; }
 
  private:
   /// The stage of a crowd proxy: in none of the base class's stage lists.

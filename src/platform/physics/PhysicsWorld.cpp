@@ -123,7 +123,7 @@ void Impl::InsertBody(Body& b) {
   world->addRigidBody(&rb, GroupOf(b.desc.layer), mask);
   ApplyMotionSettings(b);
   if (IsDynamic(b) || b.desc.kinematic) rb.activate(true);
-  aabbsStale = true;
+  MarkAabbsStale();
 }
 
 bool Impl::LoneSolid(const Body& b) {
@@ -179,13 +179,22 @@ void Impl::InsertColliderObject(Collider& c) {
   if (c.desc.trigger) o.setActivationState(DISABLE_DEACTIVATION);
   else if (!c.body) o.setActivationState(ISLAND_SLEEPING);
   world->addCollisionObject(&o, GroupOf(c.desc.layer), MaskOf(c.desc.layer));
-  aabbsStale = true;
+  MarkAabbsStale();
 }
 
-void Impl::RefreshAabbs() {
-  if (!aabbsStale) return;
-  world->updateAabbs();
-  aabbsStale = false;
+void Impl::RefreshAabbs(bool crowdToo) {
+  if (!aabbsStale || (!crowdToo && othersFresh)) return;
+  if (crowdToo) {
+    world->updateAabbs();
+    aabbsStale = false;
+    return;
+  }
+  // Bullet's own pass (updateAabbs: the objects awake, in the world's order), less the crowd's.
+  const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i)
+    if (objects[i]->isActive() && objects[i]->getUserIndex3() != CrowdBroadphase::kCrowdObject)
+      world->updateSingleAabb(objects[i]);
+  othersFresh = true;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -228,7 +237,7 @@ void Impl::FreshenIfEmpty() {
   events.clear();
   crowdTouching = 0;
   accumulator = 0.0;
-  aabbsStale = true;
+  MarkAabbsStale();
   MakeBulletWorld();
 }
 
@@ -350,7 +359,7 @@ void PhysicsWorld::Teleport(BodyId body, const Pose& pose, std::uint32_t& place)
   if (!b->desc.kinematic) b->rb->setInterpolationWorldTransform(t);
   b->rb->activate(true);
   if (!Impl::IsDynamic(*b) && !b->desc.kinematic) m.world->updateSingleAabb(b->rb.get());
-  m.aabbsStale = true;
+  m.MarkAabbsStale();
 }
 
 glm::vec3 PhysicsWorld::GetVelocity(BodyId body) const {
@@ -585,7 +594,7 @@ void PhysicsWorld::SetColliderPose(ColliderId id, const Pose& pose) {
   if (c->object) {
     c->object->setWorldTransform(m.ColliderWorld(*c));
     m.world->updateSingleAabb(c->object.get());
-    m.aabbsStale = true;
+    m.MarkAabbsStale();
   } else {
     m.RebuildBody(*c->body);
   }

@@ -128,6 +128,12 @@ struct PhysicsWorld::Impl {
   double accumulator = 0.0;
   std::uint64_t stepCount = 0;
   bool aabbsStale = true;
+  bool othersFresh = false;                        ///< while aabbsStale: every box but the crowd's is fresh
+  /// Some object moved or came in since the boxes were last refreshed.
+  void MarkAabbsStale() {
+    aabbsStale = true;
+    othersFresh = false;
+  }
   std::vector<Pair> pairs;                         ///< tracked pairs, in no particular order
   PhysicsPairIndex pairIndex;                      ///< a pair's key -> its place in `pairs`
   std::vector<ContactEvent> events;
@@ -172,7 +178,9 @@ struct PhysicsWorld::Impl {
   static std::uint32_t ObjectId(const btCollisionObject* object) {
     return static_cast<std::uint32_t>(object->getUserIndex2());
   }
-  void RefreshAabbs();
+  /// Brings the boxes up to date for a query; one that can meet no crowd body (`crowdToo` false)
+  /// leaves the crowd's boxes as they are, a dense crowd being most of what moves.
+  void RefreshAabbs(bool crowdToo = true);
   void GatherEvents();
   /// Makes the Bullet objects (broadphase, dispatcher, solver, world).
   void MakeBulletWorld();

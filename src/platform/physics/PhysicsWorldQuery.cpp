@@ -132,7 +132,7 @@ std::optional<RayHit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 directio
   Impl& m = *impl_;
   float length = glm::length(direction);
   if (length <= 0.0f || maxDistance <= 0.0f) return std::nullopt;
-  m.RefreshAabbs();
+  m.RefreshAabbs(m.broadphase->RayMeetsCrowd(static_cast<int>(mask.value)));
   glm::vec3 dir = direction / length;
   btVector3 from = ToBt(origin);
   btVector3 to = ToBt(origin + dir * maxDistance);

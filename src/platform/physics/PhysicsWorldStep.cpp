@@ -35,7 +35,7 @@ void PhysicsWorld::Step() {
   m.world->stepSimulation(1.0f / m.settings.stepRate, 0);
   ++m.stepCount;
   m.steppedSinceFresh = true;
-  m.aabbsStale = true;
+  m.MarkAabbsStale();
   m.GatherEvents();
 }
 

@@ -211,6 +211,30 @@ TEST_F(PhysicsCrowdTest, QueriesSeeCrowdBodies) {
   EXPECT_EQ(around[0], zombie);
 }
 
+// A ray that can meet no crowd body brings only the other boxes up to date: it finds what moved
+// since the step, and a later ray that admits the crowd still finds a zombie where it now stands.
+TEST_F(PhysicsCrowdTest, RaysFindWhatMovedSinceTheStepWhetherOrNotTheyMeetTheCrowd) {
+  BodyId zombie = Walker(world, {5.0f, 0.0f, 5.0f});
+  BodyId car = Walker(world, {-5.0f, 0.0f, -5.0f}, kPlayer);
+  world.Step();
+  auto bodyBelow = [&](glm::vec3 at, int layer) {
+    auto hit = world.RayCast(at + glm::vec3(0.0f, 10.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 20.0f, LayerMask::Only(layer));
+    return hit ? hit->body : BodyId{};
+  };
+  auto at = [](glm::vec3 position) {
+    Pose p;
+    p.position = position;
+    return p;
+  };
+  world.Teleport(zombie, at({20.0f, 0.0f, 20.0f}));
+  world.Teleport(car, at({30.0f, 0.0f, 30.0f}));
+  EXPECT_EQ(bodyBelow({30.0f, 0.0f, 30.0f}, kPlayer), car);
+  EXPECT_EQ(bodyBelow({20.0f, 0.0f, 20.0f}, kEnemy), zombie);
+  world.Teleport(car, at({-30.0f, 0.0f, 30.0f}));
+  EXPECT_EQ(bodyBelow({-30.0f, 0.0f, 30.0f}, kPlayer), car) << "moved again after a ray";
+  EXPECT_EQ(bodyBelow({30.0f, 0.0f, 30.0f}, kPlayer), BodyId{});
+}
+
 TEST_F(PhysicsCrowdTest, APushWakesASleeperAndLeavingTheCrowdHandsThePairToBullet) {
   BodyId sleeper = Walker(world, {0.0f, 0.0f, 0.0f});
   BodyId walker = Walker(world, {-2.0f, 0.0f, 0.0f});
