@@ -17,7 +17,12 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ImageWidget.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiSystem.h"
 #include "support/TempContent.h"
 
 namespace rr::test {
@@ -366,6 +371,38 @@ TEST_F(AdNetworkFixture, TheShippedAdvertShowsTheModelAndClosesOnlyAfterItsDelay
   EXPECT_EQ(heard.Last(), "closed");
   EXPECT_EQ(engine.FindFirst<AdOverlay>(), nullptr);
   EXPECT_EQ(CameraComponent::Main()->GetNode().Name(), "GameCamera");
+}
+
+// Nothing on the advert looks like a button that is not one: the only filled box with a caption
+// big enough to tap is the close button; the call to action is a line of text by an accent rule.
+TEST_F(AdNetworkFixture, TheShippedAdvertsOnlyCaptionedBoxIsItsCloseButton) {
+  AdNetworkConfig shipped = AdNetworkConfig::LoadFromContent();
+  shipped.firstInterstitialAfter = 0.0f;
+  network().Configure(shipped);
+  Heard heard;
+  auto ad = Loaded<InterstitialAd>("rr-interstitial-backfill", heard);
+  ASSERT_TRUE(ad->IsLoaded());
+  ad->Show();
+  Seconds(shipped.closeButtonDelay + 0.2f);
+  AdOverlay* overlay = engine.FindFirst<AdOverlay>();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_FALSE(overlay->action->text.empty()) << "the creative's call to action is shown";
+  Canvas* canvas = overlay->GetNode().FindInChildren<Canvas>();
+  for (glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1280, 720), glm::ivec2(800, 480)}) {
+    UiSystem::Ensure().Build(glm::vec2(size));
+    const float tappable = 48.0f * static_cast<float>(size.y) / 480.0f;
+    // A box is a filled rectangle whose one child is its caption.
+    std::vector<std::string> boxes;
+    for (RectLayout* layout : canvas->GetNode().FindAllInChildren<RectLayout>()) {
+      Node& n = layout->GetNode();
+      const bool filled = n.Get<ImageWidget>() || n.Get<Button>();
+      const bool captioned = n.ChildCount() == 1 && n.Child(0).Get<TextLabel>();
+      if (n.ActiveInHierarchy() && filled && captioned &&
+          layout->LastRect().Scaled(canvas->Scale(glm::vec2(size))).Size().y >= tappable)
+        boxes.push_back(n.Name() + (n.Get<Button>() ? " (button)" : ""));
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{"CloseButton (button)"}) << size.x << "x" << size.y;
+  }
 }
 
 }  // namespace
