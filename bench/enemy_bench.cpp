@@ -24,9 +24,9 @@ namespace {
 // host, and its ratio is the median of its pairs' ratios, which one batch hit by an interrupt or a
 // neighbour cannot move.
 constexpr int kPasses = 60;
-constexpr int kPairs = 5;
+constexpr int kPairs = 9;
 constexpr int kWarmupRounds = 4;
-constexpr int kRounds = 41;
+constexpr int kRounds = 25;
 // Farther apart than this after the same frames from the same pose, the two sides decided differently.
 constexpr float kSameDecisions = 1e-3f;
 
