@@ -1,5 +1,6 @@
 #include "platform/vehicles/VehicleController.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/BulletConvert.h"
@@ -233,7 +234,9 @@ void VehicleController::PlaceVisual(Node& visual, const Pose& pose) {
 void VehicleController::EveryFrame() {
   if (vehicle_) {
     ReadWheelContacts();
-    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+    // The wheels' meshes are placed for the eye alone (nothing reads them): a run nobody watches skips it.
+    const int shown = Engine::Current().Unseen() ? 0 : vehicle_->getNumWheels();
+    for (int i = 0; i < shown; ++i) {
       WheelCollider* w = wheels_[i].Get();
       Node* visual = w ? w->visual.Get() : nullptr;
       if (!visual) continue;

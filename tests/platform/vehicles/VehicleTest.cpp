@@ -208,6 +208,21 @@ TEST_F(VehicleTest, WheelVisualsSitOnTheHubsAndTurnWithTheSteering) {
   EXPECT_EQ(checked, 4);
 }
 
+// A run nobody watches leaves the wheels' meshes where they were; the vehicle drives on all the same.
+TEST_F(VehicleTest, ARunNobodyWatchesPlacesNoWheelVisual) {
+  ASSERT_NE(templateController, nullptr);
+  VehicleController& car = Spawn(true, true, true);
+  Run(0.5f);
+  engine.SetUnseen(true);
+  std::vector<std::uint64_t> versions;
+  for (const Handle<WheelCollider>& w : car.Wheels()) versions.push_back(w->visual->TransformVersion());
+  input.throttle = 1.0f;
+  Run(1.0f);
+  EXPECT_GT(car.SpeedKmh(), 5.0f);
+  for (size_t i = 0; i < versions.size(); ++i)
+    EXPECT_EQ(car.Wheels()[i]->visual->TransformVersion(), versions[i]) << car.Wheels()[i]->GetNode().Name();
+}
+
 TEST_F(VehicleTest, LosingTheBodyMidDriveStopsTheVehicleAndGettingItBackRebuildsIt) {
   ASSERT_NE(templateController, nullptr);
   VehicleController& car = Spawn(true, true, true);
