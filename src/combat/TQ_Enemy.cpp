@@ -173,11 +173,19 @@ void TQ_Enemy::Decide(Node& node, const Node& vehicleNode) {
   constexpr bool kOwnPoses = kRootsAndNoMessage;
   // The clock's own field: Time::Delta is a call into the engine.
   const float dt = Engine::Current().GetClock().delta;
-  const glm::vec3 target = kOwnPoses ? vehicleNode.LocalPosition() : vehicleNode.Position();
+  glm::vec3 target, position;
+  glm::quat rotation;
   // The pose is read once: walking keeps the rotation, and a root keeps exactly the position it
   // is given (below a parent the world position is read again).
-  glm::vec3 position = kOwnPoses ? node.LocalPosition() : node.Position();
-  glm::quat rotation = kOwnPoses ? node.LocalRotation() : node.Rotation();
+  if constexpr (kOwnPoses) {
+    target = vehicleNode.LocalPosition();
+    position = node.LocalPosition();
+    rotation = node.LocalRotation();
+  } else {
+    target = vehicleNode.Position();
+    position = node.Position();
+    rotation = node.Rotation();
+  }
   distance = glm::distance(position, target);
   canAttack = distance <= attackDistance && !onHitNow;
 
