@@ -97,7 +97,10 @@ void Autopilot::BeginFrame() {
       return false;
     };
   const float lookAhead = AutopilotBrain::kTurnRoomMetres + 1.0f;
-  view.roomAhead = physics ? FreeRoom(*physics, rays.solids, rays.nose, view.forward, lookAhead, view.up) : lookAhead;
+  // Only a run out already under way asks how much room lies ahead: no ray the rest of the time.
+  view.roomAhead = lookAhead;
+  if (physics && brain.CurrentMode() == AutopilotBrain::Mode::RunOut)
+    view.roomAhead = FreeRoom(*physics, rays.solids, rays.nose, view.forward, lookAhead, view.up);
   current = brain.Step(view);
   view.isBlocked = nullptr;  // it points at this frame's rays
 }

@@ -81,22 +81,25 @@ DrivingInput AutopilotBrain::Step(const AutopilotView& v) {
     modeTime = 0.0f;
   }
 
-  // The zombie to charge: the nearest inside the cone ahead.
-  float bestDistance = std::numeric_limits<float>::max();
+  // The zombie to charge: the nearest inside the cone ahead. Taken nearest first (a tie goes to the
+  // earlier zombie), so only those nearer than the one charged are looked at: a blocked one costs rays.
   const glm::vec3* charge = nullptr;
-  for (size_t i = 0; i < v.targets.size(); ++i) {
-    const glm::vec3& t = v.targets[i];
-    if (mode == Mode::Retreat || mode == Mode::RunOut || FlatLength(t - home) > kHomeRange) continue;
-    glm::vec3 to = t - v.position;
-    float d = FlatLength(to);
-    if (d >= kChargeRange || d >= bestDistance) continue;
-    float off = std::abs(HeadingTo(v.forward, to));
+  inRange.clear();
+  if (mode != Mode::Retreat && mode != Mode::RunOut)
+    for (size_t i = 0; i < v.targets.size(); ++i) {
+      const glm::vec3& t = v.targets[i];
+      if (FlatLength(t - home) > kHomeRange) continue;
+      if (float d = FlatLength(t - v.position); d < kChargeRange) inRange.emplace_back(d, i);
+    }
+  std::sort(inRange.begin(), inRange.end());
+  for (const auto& [d, i] : inRange) {
+    float off = std::abs(HeadingTo(v.forward, v.targets[i] - v.position));
     // Straight ahead, or off to the side with room enough to turn in.
     bool reachable = off < kChargeConeDegrees || (off < kWideConeDegrees && d > kTurnInDistance);
     // Last, since it may cast rays: a blocked zombie is passed over.
     if (reachable && !v.Blocked(i)) {
-      bestDistance = d;
-      charge = &t;
+      charge = &v.targets[i];
+      break;
     }
   }
   // Circling a zombie it cannot turn in to: out for room first. Only lining one up clears the

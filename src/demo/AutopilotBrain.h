@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/input/DrivingControls.h"
@@ -114,6 +115,7 @@ class AutopilotBrain {
   size_t runOutTargets = 0;   // zombies left at the last run out
   bool runOutAgain = false;   // this run out follows one that killed nothing
   float awayFor = 0.0f;
+  std::vector<std::pair<float, size_t>> inRange;  // this step's zombies in charge range: distance, index
 
   void BeginReverse(float steer);
   bool RunOutDone(const AutopilotView& v) const;

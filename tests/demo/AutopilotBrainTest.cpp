@@ -118,8 +118,8 @@ TEST(AutopilotBrain, DoesNotChargeAZombieBehindASolid) {
 
 TEST(AutopilotBrain, AsksWhetherAZombieIsBlockedOnlyWhenItWouldChargeIt) {
   AutopilotBrain brain;
-  // The one at 17 m is asked about (clear, the best so far), then the nearer one at 12 m (blocked);
-  // the one behind the vehicle and the one out of range are never asked about.
+  // Nearest first: the one at 12 m is asked about (blocked), then the one at 17 m (clear); the one
+  // behind the vehicle and the one out of range are never asked about.
   AutopilotView v{{0, 0, 0}, {0, 0, 1}, 40.0f, {{0, 0, -8}, {-5, 0, 17}, {0, 0, 12}, {0, 0, 60}}, {0, 0, 0}, 1.0f / 60,
                   {0, 1, 0}, {}, {}};
   std::vector<std::size_t> asked;
@@ -130,7 +130,16 @@ TEST(AutopilotBrain, AsksWhetherAZombieIsBlockedOnlyWhenItWouldChargeIt) {
   DrivingInput in = brain.Step(v);
   EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Charge);
   EXPECT_LT(in.steer, 0.0f) << "the clear one, off to the left";
-  EXPECT_EQ(asked, (std::vector<std::size_t>{1, 2}));
+  EXPECT_EQ(asked, (std::vector<std::size_t>{2, 1}));
+  // The nearer one clear: the farther one is never asked about (its rays are not cast).
+  asked.clear();
+  v.isBlocked = [&](std::size_t i) {
+    asked.push_back(i);
+    return false;
+  };
+  in = brain.Step(v);
+  EXPECT_EQ(asked, (std::vector<std::size_t>{2}));
+  EXPECT_NEAR(in.steer, 0.0f, 1e-6f) << "straight at the one ahead";
 }
 
 TEST(AutopilotBrain, DrivesOutOfACircleRoundACrowdItCannotTurnInToThenChargesAgain) {
