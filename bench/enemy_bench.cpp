@@ -1,8 +1,8 @@
 // Zombie decisions: TQ_Enemy::EveryFrame for a crowd of the shipped templates in the first wave's
 // level, against a flat kernel that makes the same decisions (distance, reach, walk, turn) on
-// plain arrays. Right after the spawn, so every zombie walks and turns and none attacks yet.
-// Medians of interleaved rounds after warm-up, and a check that both sides moved the crowd alike;
-// the ratio is the goal.
+// plain arrays. Right after the spawn, so every zombie walks and most turn (the goal), and three
+// seconds on, the crowd walking straight at the vehicle (for information); none attacks yet.
+// Medians of interleaved rounds after warm-up, and a check that both sides moved the crowd alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -74,34 +74,30 @@ struct StartPose {
   glm::quat rotation;
 };
 
-void Decisions(int zombies) {
-  Session session(false);
-  bool started = session.StartCrowd(zombies, true);
-  std::vector<TQ_Enemy*> enemies = session.engine.FindAll<TQ_Enemy>();
-  TQ_GamePlayManager* game = TQ_GamePlayManager::Instance();
-  TQ_PlayerManager* vehicle = game ? game->playerVehicle.Get() : nullptr;
-  const glm::vec3 target = vehicle ? vehicle->GetNode().Position() : glm::vec3(0.0f);
-  const float dt = Time::Delta();
-  // Two frames as the game runs them take the vehicle and send the first walking message, so
-  // every measured frame is one of walking and turning.
-  for (int i = 0; i < 2; ++i)
-    for (TQ_Enemy* e : enemies) e->EveryFrame();
+// One side's figures: per-frame microseconds (round medians) and the rounds' ratios.
+struct Comparison {
+  std::vector<double> components, kernel, ratios;
+  int mostDiffering = 0;  // zombies the two sides left apart, the most after any batch
+};
+
+// Compares the sides over kPasses frames from the crowd's present state, restored before every batch.
+Comparison Compare(const std::vector<TQ_Enemy*>& enemies, glm::vec3 target, float dt) {
   std::vector<StartPose> start;
-  std::vector<FlatEnemy> flat;
+  std::vector<FlatEnemy> flatStart;
   for (TQ_Enemy* e : enemies) {
     Node& node = e->GetNode();
     // Set once as every batch sets it, so both sides start from the very same numbers.
     node.SetPose(node.Position(), node.Rotation());
     start.push_back({node.Position(), node.Rotation()});
-    flat.push_back({start.back().position, start.back().rotation, e->moveSpeed, e->rotateSpeed, e->attackDistance});
-    FlatEnemy& f = flat.back();
+    flatStart.push_back({start.back().position, start.back().rotation, e->moveSpeed, e->rotateSpeed, e->attackDistance});
+    FlatEnemy& f = flatStart.back();
     f.died = e->died, f.onAttackNow = e->onAttackNow, f.onHitNow = e->onHitNow, f.canRotate = e->canRotate;
     f.oldCanMove = e->oldCanMove;
   }
-  const std::vector<FlatEnemy> flatStart = flat;
+  std::vector<FlatEnemy> flat = flatStart;
   // Every batch starts its side from the same poses: the sides make the same decisions on the
-  // same data, a long measurement stays right after the spawn (nobody walks into reach), and the
-  // two can be compared at its end.
+  // same data, a long measurement stays where it started (nobody walks into reach), and the two
+  // can be compared at its end.
   auto viaComponents = [&] {
     for (size_t i = 0; i < enemies.size(); ++i) enemies[i]->GetNode().SetPose(start[i].position, start[i].rotation);
     auto t0 = Clock::now();
@@ -125,8 +121,7 @@ void Decisions(int zombies) {
     }
     return n;
   };
-  std::vector<double> components, kernel, ratios;
-  int mostDiffering = 0;
+  Comparison out;
   for (int r = 0; r < kWarmupRounds + kRounds; ++r) {
     std::vector<double> a, b, pairs;
     for (int i = 0; i < kPairs; ++i) {
@@ -138,22 +133,51 @@ void Decisions(int zombies) {
         a.push_back(viaComponents());
       }
       pairs.push_back(a.back() / b.back());
-      mostDiffering = std::max(mostDiffering, differing());
+      out.mostDiffering = std::max(out.mostDiffering, differing());
     }
     if (r < kWarmupRounds) continue;
-    components.push_back(Median(a));
-    kernel.push_back(Median(b));
-    ratios.push_back(Median(pairs));
+    out.components.push_back(Median(a));
+    out.kernel.push_back(Median(b));
+    out.ratios.push_back(Median(pairs));
   }
+  // Left as it started, for what is measured next.
+  for (size_t i = 0; i < enemies.size(); ++i) enemies[i]->GetNode().SetPose(start[i].position, start[i].rotation);
+  return out;
+}
+
+void Decisions(int zombies) {
+  Session session(false);
+  bool started = session.StartCrowd(zombies, true);
+  std::vector<TQ_Enemy*> enemies = session.engine.FindAll<TQ_Enemy>();
+  TQ_GamePlayManager* game = TQ_GamePlayManager::Instance();
+  TQ_PlayerManager* vehicle = game ? game->playerVehicle.Get() : nullptr;
+  const glm::vec3 target = vehicle ? vehicle->GetNode().Position() : glm::vec3(0.0f);
+  const float dt = Time::Delta();
+  // Two frames as the game runs them take the vehicle and send the first walking message, so
+  // every measured frame is one of walking and turning.
+  for (int i = 0; i < 2; ++i)
+    for (TQ_Enemy* e : enemies) e->EveryFrame();
+  const Comparison spawned = Compare(enemies, target, dt);
+  // Three seconds on, the crowd has turned toward the vehicle and walks straight at it: the
+  // frames of most of a wave, measured for information.
+  for (int i = 0; i < 180; ++i)
+    for (TQ_Enemy* e : enemies) e->EveryFrame();
+  const Comparison facing = Compare(enemies, target, dt);
+
   int attacking = 0;
   for (TQ_Enemy* e : enemies) attacking += e->onAttackNow ? 1 : 0;
   std::printf("Zombie decisions, %d zombies of the shipped templates%s, %d rounds of %d interleaved pairs of %d frames\n",
               static_cast<int>(enemies.size()), started ? "" : " (THE WAVE DID NOT SPAWN)", kRounds, kPairs, kPasses);
-  PrintInfo("TQ_Enemy::EveryFrame for the crowd, per frame", Median(components), "us", Spread(components));
-  PrintInfo("flat kernel, the same decisions, per frame", Median(kernel), "us", Spread(kernel));
-  PrintGoal("zombies the kernel moved otherwise than EveryFrame", mostDiffering, "", 0, true,
-            attacking ? std::to_string(attacking) + " attacking" : "");
-  PrintGoal("components / flat kernel", Median(ratios), "x", 1.5, true, "spread " + Spread(ratios));
+  PrintInfo("TQ_Enemy::EveryFrame for the crowd, per frame", Median(spawned.components), "us", Spread(spawned.components));
+  PrintInfo("flat kernel, the same decisions, per frame", Median(spawned.kernel), "us", Spread(spawned.kernel));
+  char facingTimes[64];
+  std::snprintf(facingTimes, sizeof facingTimes, " (%.2f us against %.2f us)", Median(facing.components),
+                Median(facing.kernel));
+  PrintInfo("components / flat kernel 3 s on, facing the vehicle", Median(facing.ratios), "x",
+            "spread " + Spread(facing.ratios) + facingTimes);
+  PrintGoal("zombies the kernel moved otherwise than EveryFrame", std::max(spawned.mostDiffering, facing.mostDiffering),
+            "", 0, true, attacking ? std::to_string(attacking) + " attacking" : "");
+  PrintGoal("components / flat kernel", Median(spawned.ratios), "x", 1.5, true, "spread " + Spread(spawned.ratios));
 }
 
 }  // namespace
