@@ -196,7 +196,7 @@ struct Renderer::Impl {
   void Render(const RenderFrame& frame, glm::ivec2 size);
   // This frame's local lights: the nearest that reach into the view, up to the quality's count,
   // with the screen tiles each can reach.
-  void ChooseLights(const RenderFrame& frame);
+  void ChooseLights(const RenderFrame& frame, float aspect);
   std::array<glm::vec4, shaders::kMaxLights> lightPosFalloff{};  // position, 1 / range squared
   std::array<glm::vec3, shaders::kMaxLights> lightColor{};
   std::array<glm::vec4, shaders::kMaxLights> lightCone{};  // see the lighting code in Shaders.cpp
@@ -441,13 +441,15 @@ void Renderer::Impl::ComputeSunMatrix(const RenderFrame& frame, float aspect) {
   shadowTexelWorld = 2.0f * radius / texels;
 }
 
-void Renderer::Impl::ChooseLights(const RenderFrame& frame) {
-  // A light whose range lies wholly outside the view lights no pixel, yet would cost its tiles.
+void Renderer::Impl::ChooseLights(const RenderFrame& frame, float aspect) {
+  // A light whose reach lies wholly outside the view lights no pixel, yet would cost its tiles.
   const CameraView& cam = frame.camera;
   std::vector<const LocalLight*> lights;
-  for (const LocalLight& l : frame.lights)
-    if (l.enabled && l.intensity > 0.0f && l.range > 0.0f && SphereInView(viewProj, l.position, l.range))
-      lights.push_back(&l);
+  for (const LocalLight& l : frame.lights) {
+    if (!l.enabled || l.intensity <= 0.0f || l.range <= 0.0f) continue;
+    const LightReach r = ReachOf(l);
+    if (SphereInView(viewProj, r.centre, r.radius)) lights.push_back(&l);
+  }
   std::sort(lights.begin(), lights.end(), [&](const LocalLight* a, const LocalLight* b) {
     return glm::length(a->position - cam.position) - a->range < glm::length(b->position - cam.position) - b->range;
   });
@@ -455,7 +457,7 @@ void Renderer::Impl::ChooseLights(const RenderFrame& frame) {
   std::vector<LightReach> reach;
   for (std::size_t i = 0; i < lights.size(); ++i) {
     const LocalLight& l = *lights[i];
-    reach.push_back({l.position, l.range});
+    reach.push_back(ReachOf(l));
     lightPosFalloff[i] = glm::vec4(l.position, 1.0f / (l.range * l.range));
     lightColor[i] = l.color * l.intensity;
     lightCone[i] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);  // a point light: the whole cone
@@ -468,7 +470,7 @@ void Renderer::Impl::ChooseLights(const RenderFrame& frame) {
     }
   }
   stats.lights = static_cast<int>(lights.size());
-  const LightTileMasks tiles = BuildLightTileMasks(viewProj, state.sceneSize, reach);
+  const LightTileMasks tiles = BuildLightTileMasks(cam, aspect, state.sceneSize, reach);
   if (lightTiles == 0) glGenTextures(1, &lightTiles);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, lightTiles);
@@ -679,7 +681,7 @@ void Renderer::Impl::Render(const RenderFrame& frame, glm::ivec2 size) {
   ++frameNumber;
   float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   viewProj = ViewProjection(frame.camera, aspect);
-  ChooseLights(frame);
+  ChooseLights(frame, aspect);
   DetailView detail{frame.camera.position,
                     static_cast<float>(state.sceneSize.y) / glm::radians(std::max(1.0f, frame.camera.fieldOfView))};
   FrameBatches batches = BuildBatches(frame.items, &detail);

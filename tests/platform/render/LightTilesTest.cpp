@@ -13,7 +13,7 @@ namespace {
 // Looking down +z from the origin onto a 320x180 target: 20 by 12 tiles.
 LightTileMasks Tiles(const std::vector<LightReach>& lights) {
   CameraView camera;
-  return BuildLightTileMasks(Renderer::ViewProjection(camera, 320.0f / 180.0f), {320, 180}, lights);
+  return BuildLightTileMasks(camera, 320.0f / 180.0f, {320, 180}, lights);
 }
 
 int CountSet(const LightTileMasks& t, int bit, int x0 = 0, int x1 = 1 << 20) {
@@ -49,6 +49,53 @@ TEST(LightTiles, EachLightMarksTheTilesItsReachCovers) {
     else EXPECT_EQ(right, c.rightHalf) << c.what;
   }
   EXPECT_LT(CountSet(Tiles({cases[0].light}), 0), 20) << "a small far light takes a handful of tiles";
+}
+
+TEST(LightTiles, ASphereBesideTheCameraMarksOnlyTheSideItIsOn) {
+  // Ahead and to the right, reaching past the eye's side but not round the eye: the left edge of
+  // the view looks past it (its bounding box reaches behind the eye, the sphere does not).
+  LightTileMasks t = Tiles({{{4, 0, 4}, 5.0f}});
+  EXPECT_EQ(CountSet(t, 0, 0, 3), 0) << "the leftmost columns look past the sphere";
+  EXPECT_EQ(CountSet(t, 0, 10), 10 * 12) << "the right half looks into it";
+  // Wholly behind the near plane: none.
+  EXPECT_EQ(CountSet(Tiles({{{0, 0, -6}, 5.0f}}), 0), 0);
+}
+
+TEST(LightTiles, ANarrowSpotReachesItsConeNotItsWholeRange) {
+  LocalLight spot;
+  spot.type = LightType::Spot;
+  spot.position = {1, 2, 3};
+  spot.direction = {0, 0, 2};  // not unit length
+  spot.range = 30.0f;
+  spot.spotAngle = 50.0f;
+  const LightReach r = ReachOf(spot);
+  EXPECT_LT(r.radius, 0.6f * spot.range);
+  const float half = glm::radians(25.0f);
+  for (const glm::vec3 p : {spot.position, spot.position + glm::vec3(0, 0, 30),
+                            spot.position + 30.0f * glm::vec3(std::sin(half), 0, std::cos(half)),
+                            spot.position + 30.0f * glm::vec3(0, -std::sin(half), std::cos(half))})
+    EXPECT_LE(glm::length(p - r.centre), r.radius * 1.0001f) << "the apex, the tip and the rim lie inside";
+
+  LocalLight wide = spot;
+  wide.spotAngle = 150.0f;
+  LocalLight point;
+  point.position = {1, 2, 3};
+  point.range = 12.0f;
+  for (const LocalLight& l : {wide, point}) {
+    EXPECT_EQ(ReachOf(l).centre, l.position);
+    EXPECT_EQ(ReachOf(l).radius, l.range);
+  }
+
+  // A headlight ahead pointing away, the camera within its range: its cone takes the middle of
+  // the view, not every tile as its range's sphere round the camera would.
+  LocalLight headlight = spot;
+  headlight.position = {0, -1, 8};
+  headlight.direction = {0, 0, 1};
+  headlight.range = 12.0f;
+  headlight.spotAngle = 30.0f;
+  const LightTileMasks t = Tiles({ReachOf(headlight)});
+  EXPECT_GT(CountSet(t, 0, 8, 12), 0);
+  EXPECT_EQ(CountSet(t, 0, 0, 3) + CountSet(t, 0, 17), 0);
 }
 
 TEST(LightTiles, LightsBeyondSixteenGetNoBits) {
