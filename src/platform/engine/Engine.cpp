@@ -306,17 +306,10 @@ void Engine::RunEveryFrame() {
   inPass = true;
   const std::vector<Component*>& list = index.everyFrames.items;
   const size_t n = list.size();
-  // A crowd's components lie apart in memory, their nodes further still: a component is fetched
-  // four ahead of its turn and, once it has come, its node (the count and the local transform
-  // every hook reads first) two ahead.
-  constexpr size_t kAhead = 4, kNodeAhead = 2;
+  // A crowd's components lie apart in memory: the one after next is fetched while this one runs.
+  constexpr size_t kAhead = 2;
   for (size_t i = 0; i < n; ++i) {
     if (i + kAhead < n && list[i + kAhead]) __builtin_prefetch(list[i + kAhead]);
-    if (i + kNodeAhead < n && list[i + kNodeAhead])
-      if (const Node* node = list[i + kNodeAhead]->node) {
-        __builtin_prefetch(reinterpret_cast<const char*>(static_cast<const Object*>(node)) - 16);
-        __builtin_prefetch(reinterpret_cast<const char*>(static_cast<const Object*>(node)) + 48);
-      }
     Component* c = list[i];
     if (c && c->Runs()) c->EveryFrame();
   }

@@ -1,19 +1,34 @@
 #pragma once
-// Bullet's discrete world, less a cost no body here asks for: before collision detection, every
-// step predicts where each moving body ends up, only to find the bodies that set a motion threshold
-// for continuous collision (none does). The step skips that pass while no body sets one, and runs
-// Bullet's own as soon as any does, so the step's results are Bullet's either way.
+// Bullet's discrete world, with fewer passes over its bodies. A crowd's bodies do not fit in the
+// processor's nearer caches, so each pass over all of them fetches every body again from far
+// memory; a step of one fixed length (the only kind PhysicsWorld takes) makes three of them before
+// collision detection: kinematic bodies' velocities, gravity, then damping and the predicted
+// transforms. Here the three are one pass, each body getting Bullet's own calls in Bullet's own
+// order. The pass also skips what no body here asks for: continuous-collision prediction runs
+// only while some body sets a motion threshold (Bullet's own then runs), so the step's results
+// are Bullet's either way. A step of several substeps takes Bullet's passes unchanged.
 #include <btBulletDynamicsCommon.h>
 
 namespace rr {
 
-/// A btDiscreteDynamicsWorld whose continuous-collision prediction runs only for bodies that use it.
+/// A btDiscreteDynamicsWorld that makes one pass over its bodies where Bullet makes three.
 class BulletStepWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+  int stepSimulation(btScalar timeStep, int maxSubSteps = 1,
+                     btScalar fixedTimeStep = btScalar(1.) / btScalar(60.)) override;
+
  protected:
+  void saveKinematicState(btScalar timeStep) override;
+  void applyGravity() override;
+  void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
+
+ private:
+  bool oneStep_ = false;          // inside a stepSimulation of exactly one step
+  btScalar kinematicStep_ = 0;    // the time the kinematic bodies' velocities are taken over
+  bool continuous_ = false;       // some body set a motion threshold for continuous collision
 };
 
 }  // namespace rr

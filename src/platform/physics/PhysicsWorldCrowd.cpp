@@ -76,22 +76,27 @@ void Impl::LeaveCrowd(Body& b) {
 }
 
 void Impl::SeparateCrowd() {
-  // What does not change from step to step stays in crowdMembers; only the Bullet bodies are read.
-  const std::size_t n = crowdList.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const btRigidBody& rb = *crowdBodies[i].rb;
-    const btVector3& at = rb.getWorldTransform().getOrigin();
+  // One pass over the bodies takes every velocity before the step and what the crowd pass reads
+  // of a crowd body, while the body is at hand; what does not change from step to step stays in
+  // crowdMembers.
+  for (Body* b : bodyList) {
+    const btRigidBody& rb = *b->rb;
     const btVector3& v = rb.getLinearVelocity();
-    CrowdMember& m = crowdMembers[i];
+    b->preStepVelocity = v;
+    if (b->crowdIndex == kNotInCrowd) continue;
+    const btVector3& at = rb.getWorldTransform().getOrigin();
+    CrowdMember& m = crowdMembers[b->crowdIndex];
+    const float halfHeight = crowdBodies[b->crowdIndex].halfHeight;
     m.x = at.x();
     m.z = at.z();
-    m.bottom = at.y() - crowdBodies[i].halfHeight;
-    m.top = at.y() + crowdBodies[i].halfHeight;
+    m.bottom = at.y() - halfHeight;
+    m.top = at.y() + halfHeight;
     m.vx = v.x();
     m.vz = v.z();
     m.awake = rb.isActive();
     m.moved = false;
   }
+  const std::size_t n = crowdList.size();
   crowdTouching = crowdPass.Run(crowdMembers);
   for (std::size_t i = 0; i < n; ++i) {
     const CrowdMember& m = crowdMembers[i];

@@ -162,7 +162,8 @@ struct PhysicsWorld::Impl {
   void LeaveCrowd(Body& b);
   /// The crowd pass's inverse mass of a body whose mass or kind changed.
   void RefreshCrowdMass(const Body& b);
-  /// Keeps the crowd bodies apart (before the Bullet step).
+  /// Takes every body's velocity before the step and keeps the crowd bodies apart (before the
+  /// Bullet step).
   void SeparateCrowd();
   void ApplyMotionSettings(Body& b);
   void InsertColliderObject(Collider& c);

@@ -25,8 +25,8 @@ int PhysicsWorld::TakeSteps(float frameTime) {
 
 void PhysicsWorld::Step() {
   Impl& m = *impl_;
-  for (Impl::Body* b : m.bodyList) b->preStepVelocity = b->rb->getLinearVelocity();
-  // Before the Bullet step, so the step's contacts with everything else have the last word.
+  // Before the Bullet step, so the step's contacts with everything else have the last word (it
+  // also takes every body's velocity before the step).
   m.SeparateCrowd();
   for (Impl::Collider* c : m.ridingTriggers) c->object->setWorldTransform(m.ColliderWorld(*c));
   // The step's collision pass refreshes every bounding box, so ray casts made during the step
