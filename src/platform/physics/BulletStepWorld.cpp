@@ -1,6 +1,18 @@
 #include "platform/physics/BulletStepWorld.h"
 
 namespace rr {
+namespace {
+
+// Bullet's integration (btTransformUtil::integrateTransform) of a body that does not turn: the
+// same new place, and the rotation as it stands.
+bool Turns(const btRigidBody& body) { return !body.getAngularVelocity().isZero(); }
+
+btTransform MovedWithoutTurning(const btRigidBody& body, btScalar timeStep) {
+  const btTransform& at = body.getWorldTransform();
+  return btTransform(at.getBasis(), at.getOrigin() + body.getLinearVelocity() * timeStep);
+}
+
+}  // namespace
 
 int BulletStepWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) {
   // Without substeps Bullet steps once (or not at all, for a zero step): the passes it makes
@@ -42,7 +54,8 @@ void BulletStepWorld::predictUnconstraintMotion(btScalar timeStep) {
     if (body->isActive()) body->applyGravity();
     if (!body->isStaticOrKinematicObject()) {
       body->applyDamping(timeStep);
-      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+      if (Turns(*body)) body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+      else body->setInterpolationWorldTransform(MovedWithoutTurning(*body, timeStep));
     }
     // What the continuous-collision pass does to a body that sets no threshold: its hit
     // fraction starts again at 1.
@@ -56,6 +69,21 @@ void BulletStepWorld::createPredictiveContacts(btScalar timeStep) {
   if (!oneStep_)
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
   if (continuous_ && getDispatchInfo().m_useContinuous) btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+}
+
+void BulletStepWorld::integrateTransforms(btScalar timeStep) {
+  // Speculative restitution works on the predictive contacts of the whole pass: Bullet's own.
+  if (!oneStep_ || m_applySpeculativeContactRestitution) return btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (Turns(*body) || body->getCcdSquareMotionThreshold() != btScalar(0)) {
+      integrateTransformsInternal(&body, 1, timeStep);
+      continue;
+    }
+    // integrateTransformsInternal's steps for a body with no continuous collision.
+    body->setHitFraction(1.0f);
+    if (body->isActive() && !body->isStaticOrKinematicObject()) body->proceedToTransform(MovedWithoutTurning(*body, timeStep));
+  }
 }
 
 }  // namespace rr

@@ -7,6 +7,11 @@
 // order. The pass also skips what no body here asks for: continuous-collision prediction runs
 // only while some body sets a motion threshold (Bullet's own then runs), so the step's results
 // are Bullet's either way. A step of several substeps takes Bullet's passes unchanged.
+//
+// One departure, in a single step: a body that does not turn (angular velocity exactly zero: a
+// crowd's upright walkers, whose rotation is frozen) moves by its velocity alone and keeps the
+// rotation it has, where Bullet would take it through a quaternion and back twice a step, to the
+// same rotation but for rounding. Its place and every body that turns are Bullet's to the bit.
 #include <btBulletDynamicsCommon.h>
 
 namespace rr {
@@ -24,6 +29,7 @@ class BulletStepWorld : public btDiscreteDynamicsWorld {
   void applyGravity() override;
   void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
+  void integrateTransforms(btScalar timeStep) override;
 
  private:
   bool oneStep_ = false;          // inside a stepSimulation of exactly one step

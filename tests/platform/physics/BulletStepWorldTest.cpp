@@ -1,6 +1,7 @@
 // The step world takes fewer passes over its bodies than Bullet's own and must land every body
 // where Bullet's own world does, to the bit: falling, damped, kinematic, weightless, sleeping and
-// resting bodies side by side, stepped as PhysicsWorld steps (one step at a time) and with substeps.
+// resting bodies side by side, stepped as PhysicsWorld steps (one step at a time) and with substeps;
+// only a body that does not turn keeps its rotation as it stands (BulletStepWorld.h).
 #include "platform/physics/BulletStepWorld.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,75 @@ TEST(BulletStepWorld, StepsEveryKindOfBodyExactlyAsBulletsOwnWorld) {
     EXPECT_NEAR(ours.bodies[1]->getWorldTransform().getOrigin().y(), 0.5f, 0.05f);
     EXPECT_FLOAT_EQ(ours.bodies[4]->getWorldTransform().getOrigin().y(), 2.0f);
   }
+}
+
+// One step at a time, as PhysicsWorld steps: a crate thrown spinning lands where Bullet's own world
+// lands it, to the bit, and an upright walker (rotation frozen) keeps its rotation to the bit while
+// it walks where Bullet's walks it.
+template <class World>
+struct StepScene {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  World world{&dispatcher, &broadphase, &solver, &config};
+  btBoxShape groundShape{btVector3(50, 0.5f, 50)};
+  btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
+  btCapsuleShape capsuleShape{0.4f, 1.1f};
+  std::unique_ptr<btRigidBody> ground, spinner, walker;
+
+  StepScene() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    ground = Body(0.0f, groundShape, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    // A crate thrown spinning, and an upright walker (rotation frozen) turned a little and walking.
+    spinner = Body(20.0f, boxShape, btTransform(btQuaternion(btVector3(0, 1, 0), 0.3f), btVector3(-10, 2, 0)));
+    spinner->setLinearVelocity(btVector3(3, 2, 0));
+    spinner->setAngularVelocity(btVector3(1, 4, -2));
+    walker = Body(70.0f, capsuleShape, btTransform(btQuaternion(btVector3(0, 1, 0), 0.7f), btVector3(10, 1, 0)));
+    walker->setAngularFactor(btVector3(0, 0, 0));
+    walker->setActivationState(DISABLE_DEACTIVATION);
+  }
+  ~StepScene() {
+    for (auto* b : {ground.get(), spinner.get(), walker.get()}) world.removeRigidBody(b);
+  }
+  std::unique_ptr<btRigidBody> Body(float mass, btCollisionShape& shape, const btTransform& at) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f) shape.calculateLocalInertia(mass, inertia);
+    auto body = std::make_unique<btRigidBody>(mass, nullptr, &shape, inertia);
+    body->setWorldTransform(at);
+    body->setInterpolationWorldTransform(at);
+    world.addRigidBody(body.get());
+    return body;
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) {
+      walker->setLinearVelocity(btVector3(0, walker->getLinearVelocity().y(), 1.5f));
+      world.stepSimulation(1.0f / 60.0f, 0);
+    }
+  }
+};
+
+bool SameStepBits(const btTransform& a, const btTransform& b) {
+  for (int r = 0; r < 3; ++r)
+    if (!(a.getBasis()[r] == b.getBasis()[r])) return false;
+  return a.getOrigin() == b.getOrigin();
+}
+
+TEST(BulletStepWorld, StepsATurningBodyAsBulletAndKeepsTheRotationOfOneThatDoesNotTurn) {
+  StepScene<btDiscreteDynamicsWorld> bullet;
+  StepScene<BulletStepWorld> ours;
+  const btMatrix3x3 standing = ours.walker->getWorldTransform().getBasis();
+  for (int round = 0; round < 4; ++round) {
+    bullet.Steps(30);
+    ours.Steps(30);
+    EXPECT_TRUE(SameStepBits(ours.spinner->getWorldTransform(), bullet.spinner->getWorldTransform())) << round;
+    const btTransform& walker = ours.walker->getWorldTransform();
+    for (int r = 0; r < 3; ++r) EXPECT_TRUE(walker.getBasis()[r] == standing[r]) << round << " row " << r;
+    EXPECT_LT((walker.getOrigin() - bullet.walker->getWorldTransform().getOrigin()).length(), 1e-3f) << round;
+    EXPECT_TRUE(ours.walker->getInterpolationWorldTransform().getBasis()[0] == standing[0]);
+  }
+  EXPECT_GT(ours.walker->getWorldTransform().getOrigin().z(), 2.5f) << "it walked";
+  EXPECT_LT(ours.walker->getWorldTransform().getOrigin().y(), 0.96f) << "and stands on the ground";
 }
 
 }  // namespace
