@@ -44,6 +44,16 @@ class InlineVector {
     }
     size_ = count;
   }
+  /// Appends a value (the N held in place move to the heap when it outgrows them).
+  void push_back(const T& value) {
+    if (size_ < N) {
+      held_[size_++] = value;
+      return;
+    }
+    if (size_ == N) spilled_.assign(held_, held_ + N);
+    spilled_.push_back(value);
+    ++size_;
+  }
 
  private:
   T held_[N]{};

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/engine/InlineVector.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UiSystem.h"
 
@@ -45,7 +46,7 @@ void BuildUiNode(Node& node, UiDrawContext context, const Rect& parentRect, bool
   // One look at each component (this runs for every shown UI node every frame): the first layout,
   // known by its exact type as RectLayout is final, and the enabled widgets.
   RectLayout* layout = nullptr;
-  std::vector<Widget*> widgets;
+  InlineVector<Widget*, 4> widgets;  // a node holds a widget or two: no heap block per node and frame
   for (const auto& c : node.Components()) {
     if (c->IsDestroying()) continue;
     if (c->Type() == &RectLayout::StaticType()) {

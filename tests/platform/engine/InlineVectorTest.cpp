@@ -27,5 +27,19 @@ TEST(InlineVector, HoldsUpToItsCapacityInPlaceAndMoreOnTheHeap) {
   }
 }
 
+// Appending past the values held in place keeps every one, in order.
+TEST(InlineVector, AppendsInPlaceThenOnTheHeap) {
+  InlineVector<int, 2> v;
+  for (int i = 0; i < 5; ++i) {
+    v.push_back(i * 10);
+    ASSERT_EQ(v.size(), static_cast<std::size_t>(i + 1));
+    for (int j = 0; j <= i; ++j) EXPECT_EQ(v[j], j * 10) << i;
+  }
+  v.assign(1, 3);
+  v.push_back(4);
+  EXPECT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[1], 4) << "back in place";
+}
+
 }  // namespace
 }  // namespace rr
