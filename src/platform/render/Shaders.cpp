@@ -77,7 +77,9 @@ vec3 Shade(vec3 albedo, vec3 world, vec3 n) {
   while (mask != 0u) {
     uint bit = mask & (0u - mask);
     mask ^= bit;
-    int i = int(log2(float(bit)) + 0.5);
+    // The bit's number read from the exponent of its float: exact, where a software rasteriser
+    // works log2 out as a long series.
+    int i = int(floatBitsToUint(float(bit)) >> 23) - 127;
     vec3 d = uLightPosFalloff[i].xyz - world;
     float d2 = dot(d, d);
     float fall = max(1.0 - d2 * uLightPosFalloff[i].w, 0.0);
