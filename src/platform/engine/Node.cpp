@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <mutex>
@@ -131,9 +132,16 @@ void Node::SetTemplateName(const std::string& n) {
 }
 
 const std::string& Node::InternedName(const std::string& n) { return InternString(n); }
+namespace {
+std::atomic<std::uint64_t> nodesGone{0};
+}  // namespace
+
 Node::~Node() {
   if (namesTemplate) SetTemplateName("");
+  nodesGone.fetch_add(1, std::memory_order_relaxed);
 }
+
+std::uint64_t Node::NodesGone() { return nodesGone.load(std::memory_order_relaxed); }
 
 void Node::SetLayer(int l) {
   assert(l >= 0 && l < 32 && "layers are 0..31; map a layer name with the physics layer table first");

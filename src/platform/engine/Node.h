@@ -152,6 +152,12 @@ class Node : public Object {
   glm::vec3 TransformDirection(const glm::vec3& d) const;
   /// World direction to local (rotation only).
   glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+  /// How many nodes have been freed in the process so far: while it stays the same, a pointer to
+  /// a node that was alive when it was read still points at that node (a crowd's animators keep
+  /// their targets so, sparing each target's handle a cache line per frame).
+  static std::uint64_t NodesGone();
+  /// Asks the processor to fetch the local transform ahead of a read or write of it.
+  void PrefetchTransform() const { __builtin_prefetch(&localPosition); }
   /// Counts every change of this node's own local transform (physics uses it to spot teleports).
   std::uint64_t TransformVersion() const { return transformVersion; }
 

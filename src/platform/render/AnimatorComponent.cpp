@@ -94,13 +94,26 @@ void AnimatorComponent::WritePose() {
   const std::vector<LocalPose>& pose = settled ? held : moving;
   const std::vector<std::string>& paths = animator.Paths();
   targets.resize(paths.size());
-  for (const Handle<Node>& target : targets) target.Prefetch();
+  // No node freed since the targets were read: they are the nodes read then (a target not found
+  // is looked for again below). Otherwise every handle is read again.
+  const std::uint64_t gone = Node::NodesGone();
+  if (targetsReadAt != gone || targetNodes.size() != targets.size()) {
+    targetNodes.resize(targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i) targetNodes[i] = targets[i].Get();
+    targetsReadAt = gone;
+  }
+  // Their local transforms are what the writes below read and write.
+  for (Node* node : targetNodes)
+    if (node) node->PrefetchTransform();
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const LocalPose& p = pose[i];
     if (!p.position && !p.rotation && !p.scale) continue;
-    Handle<Node>& target = targets[i];
-    if (!target) target = paths[i].empty() ? &GetNode() : GetNode().Find(paths[i]);
-    Node* node = target.Get();
+    Node* node = targetNodes[i];
+    if (node == nullptr) {
+      Handle<Node>& target = targets[i];
+      if (!target) target = paths[i].empty() ? &GetNode() : GetNode().Find(paths[i]);
+      node = targetNodes[i] = target.Get();
+    }
     if (node == nullptr) continue;
     // Writing what the node holds already would only mark it moved.
     if (p.position && node->LocalPosition() != *p.position) node->SetLocalPosition(*p.position);

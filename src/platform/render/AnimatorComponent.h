@@ -47,6 +47,10 @@ class AnimatorComponent : public Component {
   // By the animator's slot, found on first use; from the short-list pools, so a crowd's lie in
   // the order its animators first wrote, where the pass over them takes them.
   std::vector<Handle<Node>, ShortListAllocator<Handle<Node>>> targets;
+  // The targets as read through their handles while Node::NodesGone() was `targetsReadAt`: while
+  // it still is, they are the same nodes, and a frame's writes need not read the handles.
+  std::vector<Node*, ShortListAllocator<Node*>> targetNodes;
+  std::uint64_t targetsReadAt = ~0ull;
   std::vector<LocalPose> held;        // the pose held at the end of one-shot clips
   std::uint32_t phase = 0;            // which of every few frames a far animator writes on
   std::uint32_t framesRun = 0;        // EveryFrame calls so far

@@ -133,4 +133,19 @@ TEST_F(NearAndFarZombie, ARunNobodyWatchesWritesNoFigurePoseWhileItsStatesRunOn)
   for (size_t i = 0; i < written.size(); ++i) EXPECT_NEAR(std::abs(glm::dot(written[i], sampled[i])), 1.0f, 1e-5f) << i;
 }
 
+// An animator keeps its targets across frames while no node is freed; one freed and made again
+// under the same path is the one that gets the pose from then on.
+TEST_F(NearAndFarZombie, APartMadeAgainUnderItsPathGetsThePose) {
+  engine.RunFrame(kFrame);
+  Node& figure = *near->Find("Figure");
+  engine.Destroy(*near->Find("Figure/ArmL"));
+  engine.RunFrame(kFrame);
+  ASSERT_EQ(near->Find("Figure/ArmL"), nullptr);
+  Node& again = engine.CreateNode("ArmL", &figure);
+  const std::uint64_t version = again.TransformVersion();
+  engine.RunFrame(kFrame);
+  EXPECT_NE(again.TransformVersion(), version);
+  EXPECT_NE(again.LocalRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) << "the walk swings the arm";
+}
+
 }  // namespace rr
