@@ -13,14 +13,20 @@
 namespace rr {
 namespace {
 
-// A world of either kind with the same bodies, made the same way.
+// A world of either kind on parts of its own, so the two kinds share nothing while they step.
 template <class World>
-struct SideBySide {
+struct WorldParts {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   World world{&dispatcher, &broadphase, &solver, &config};
+};
+
+// A world of either kind with the same bodies, made the same way.
+template <class World>
+struct SideBySide : WorldParts<World> {
+  using WorldParts<World>::world;
   btBoxShape ground{btVector3(50, 1, 50)};
   btSphereShape ball{0.5f};
   std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -103,12 +109,8 @@ TEST(BulletStepWorld, StepsEveryKindOfBodyExactlyAsBulletsOwnWorld) {
 // lands it, to the bit, and an upright walker (rotation frozen) keeps its rotation to the bit while
 // it walks where Bullet's walks it.
 template <class World>
-struct StepScene {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  World world{&dispatcher, &broadphase, &solver, &config};
+struct StepScene : WorldParts<World> {
+  using WorldParts<World>::world;
   btBoxShape groundShape{btVector3(50, 0.5f, 50)};
   btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
   btCapsuleShape capsuleShape{0.4f, 1.1f};
