@@ -170,14 +170,13 @@ void TQ_Enemy::Created() {
 
 template <bool kRootsAndNoMessage>
 void TQ_Enemy::Decide(Node& node, const Node& vehicleNode) {
-  constexpr bool kOwnPoses = kRootsAndNoMessage;
   // The clock's own field: Time::Delta is a call into the engine.
   const float dt = Engine::Current().GetClock().delta;
   glm::vec3 target, position;
   glm::quat rotation;
   // The pose is read once: walking keeps the rotation, and a root keeps exactly the position it
   // is given (below a parent the world position is read again).
-  if constexpr (kOwnPoses) {
+  if constexpr (kRootsAndNoMessage) {
     target = vehicleNode.LocalPosition();
     position = node.LocalPosition();
     rotation = node.LocalRotation();
@@ -202,7 +201,7 @@ void TQ_Enemy::Decide(Node& node, const Node& vehicleNode) {
     }
     // Translate along its own +z, spelt out: this runs for every zombie every frame.
     const glm::vec3 walked = position + rotation * glm::vec3(0.0f, 0.0f, moveSpeed * dt);
-    if (kOwnPoses || !node.Parent()) {
+    if (kRootsAndNoMessage || !node.Parent()) {
       node.SetPosition(AsOnePairAndOne(walked));
       position = walked;
     } else {

@@ -101,9 +101,9 @@ std::array<glm::vec4, 6> ClipPlanes(const glm::mat4& m) {
   return planes;
 }
 
-// Whether a sphere reaches into the clip volume of a world-to-clip matrix (its six planes).
-bool SphereInView(const glm::mat4& m, glm::vec3 centre, float radius) {
-  for (const glm::vec4& plane : ClipPlanes(m))
+// Whether a sphere reaches into a clip volume, given by its six planes (ClipPlanes).
+bool SphereInView(const std::array<glm::vec4, 6>& view, glm::vec3 centre, float radius) {
+  for (const glm::vec4& plane : view)
     if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
   return true;
 }
@@ -444,20 +444,26 @@ void Renderer::Impl::ComputeSunMatrix(const RenderFrame& frame, float aspect) {
 void Renderer::Impl::ChooseLights(const RenderFrame& frame, float aspect) {
   // A light whose reach lies wholly outside the view lights no pixel, yet would cost its tiles.
   const CameraView& cam = frame.camera;
-  std::vector<const LocalLight*> lights;
+  const std::array<glm::vec4, 6> view = ClipPlanes(viewProj);
+  struct Chosen {
+    const LocalLight* light;
+    LightReach reach;
+  };
+  std::vector<Chosen> lights;
   for (const LocalLight& l : frame.lights) {
     if (!l.enabled || l.intensity <= 0.0f || l.range <= 0.0f) continue;
     const LightReach r = ReachOf(l);
-    if (SphereInView(viewProj, r.centre, r.radius)) lights.push_back(&l);
+    if (SphereInView(view, r.centre, r.radius)) lights.push_back({&l, r});
   }
-  std::sort(lights.begin(), lights.end(), [&](const LocalLight* a, const LocalLight* b) {
-    return glm::length(a->position - cam.position) - a->range < glm::length(b->position - cam.position) - b->range;
+  std::sort(lights.begin(), lights.end(), [&](const Chosen& a, const Chosen& b) {
+    return glm::length(a.light->position - cam.position) - a.light->range <
+           glm::length(b.light->position - cam.position) - b.light->range;
   });
   if (static_cast<int>(lights.size()) > state.maxLights) lights.resize(static_cast<std::size_t>(state.maxLights));
   std::vector<LightReach> reach;
   for (std::size_t i = 0; i < lights.size(); ++i) {
-    const LocalLight& l = *lights[i];
-    reach.push_back(ReachOf(l));
+    const LocalLight& l = *lights[i].light;
+    reach.push_back(lights[i].reach);
     lightPosFalloff[i] = glm::vec4(l.position, 1.0f / (l.range * l.range));
     lightColor[i] = l.color * l.intensity;
     lightCone[i] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);  // a point light: the whole cone
